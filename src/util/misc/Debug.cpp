@@ -1,0 +1,8 @@
+#include "util/misc/Debug.h"
+
+#include <cstdio>
+
+void Debug::print(const std::string& message, const std::string& /*colour*/) {
+    if (!enabled) return;
+    std::fprintf(stderr, "%s%s\n", tracePrefix.c_str(), message.c_str());
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/InputScript.h"
+#include "platform/core/KeyCodes.h"
+
+using plat::InputAction;
+using plat::InputScript;
+
+TEST(InputScript, ParsesEveryActionInFrameOrder) {
+    std::string err;
+    auto s = InputScript::parse("# a comment\n\n"
+                                "60 key up Up\n"
+                                "30 key down Up   # trailing comment\n"
+                                "45 tap 400 240\n"
+                                "50 touch down 100 400\n50 touch move 120.5 400\n50 touch up 120 400\n"
+                                "90 screenshot out/menu.png\n"
+                                "200 quit\r\n",
+                                "t", &err);
+    ASSERT_TRUE(s) << err;
+    const auto& a = s->actions();
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[0].frame, 30);
+    EXPECT_EQ(a[0].kind, InputAction::Kind::KeyDown);
+    EXPECT_EQ(a[0].keyCode, plat::key::UP);
+    EXPECT_EQ(a[1].kind, InputAction::Kind::Tap);
+    EXPECT_FLOAT_EQ(a[1].x, 400);
+    EXPECT_EQ(a[2].kind, InputAction::Kind::TouchDown);
+    EXPECT_EQ(a[3].kind, InputAction::Kind::TouchMove); // same frame keeps file order
+    EXPECT_FLOAT_EQ(a[3].x, 120.5f);
+    EXPECT_EQ(a[4].kind, InputAction::Kind::TouchUp);
+    EXPECT_EQ(a[5].kind, InputAction::Kind::KeyUp);
+    EXPECT_EQ(a[6].path, "out/menu.png");
+    EXPECT_EQ(a[7].kind, InputAction::Kind::Quit);
+
+    auto at50 = s->take(50);
+    EXPECT_EQ(at50.size(), 3u); // earlier frames are passed over, not replayed
+    EXPECT_TRUE(s->take(51).empty());
+}
+
+TEST(InputScript, MalformedLinesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* expectLine;
+    } cases[] = {
+        {"10 key down Up\nten tap 1 2\n", "t:2:"},
+        {"-1 quit\n", "t:1:"},
+        {"5 key sideways Up\n", "t:1:"},
+        {"5 key down NoSuchKey\n", "t:1:"},
+        {"5 tap 1\n", "t:1:"},
+        {"5 tap 1 2 3\n", "t:1:"},
+        {"5 tap 1 nan\n", "t:1:"},
+        {"5 touch press 1 2\n", "t:1:"},
+        {"5 screenshot\n", "t:1:"},
+        {"5 quit now\n", "t:1:"},
+        {"\n\n5 jump\n", "t:3:"},
+        {"5\n", "t:1:"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_FALSE(InputScript::parse(c.text, "t", &err)) << c.text;
+        EXPECT_EQ(err.rfind(c.expectLine, 0), 0u) << c.text << " -> " << err;
+    }
+}
+
+TEST(InputScript, MissingFileIsAnError) {
+    std::string err;
+    EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &err));
+    EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
+}
