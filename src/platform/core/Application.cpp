@@ -59,6 +59,11 @@ bool Application::init(std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
     sdlStarted_ = true;
+    // Hold one extra reference to the GL driver for the life of the process, so destroying a
+    // window never unloads it (a later window would load it all again, and leak checkers
+    // lose the names of its allocations).
+    static const bool glDriverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glDriverHeld;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
