@@ -16,8 +16,13 @@ namespace plat {
 class SharedObject {
 public:
     // Opens (or creates in memory) the store `name` in folder `dataDir`. The name may hold any
-    // characters: it is encoded into a safe file name, never used as a path.
+    // characters: it is encoded into a safe file name, never used as a path. While a store is
+    // open, opening it again gives the same object, so two owners never overwrite each other.
     static std::shared_ptr<SharedObject> open(const std::string& dataDir, const std::string& name);
+
+    // The file name (without folder) a store name is kept under: letters, digits, '-', '_' and
+    // inner dots stay, every other byte becomes %XX, very long names are shortened with a hash.
+    static std::string fileNameFor(const std::string& name);
 
     const std::string& name() const { return name_; }
     // The whole map: a JSON object, changed in place by the caller.

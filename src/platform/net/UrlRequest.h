@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+// What to load: a local path ("assets/gfx.zip") or an http:// or https:// address.
+struct UrlRequest {
+    std::string url;
+    std::string method = "GET"; // "GET" or "POST"
+    // Form fields, sent URL-encoded: as the body of a POST, appended to the query of a GET.
+    std::vector<std::pair<std::string, std::string>> form;
+    // The raw body of a POST without form fields, with its content type.
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    // Extra request headers, "Name: value".
+    std::vector<std::string> headers;
+    // Limits of one load: the whole transfer must end within timeoutMs, and the reply (or the
+    // file) may not be larger than maxBytes.
+    double timeoutMs = 30000;
+    uint64_t maxBytes = 64ull << 20;
+
+    UrlRequest() = default;
+    UrlRequest(std::string u) : url(std::move(u)) {} // a plain address is a GET request
+
+    // "a=1&b=x%20y": the HTML form encoding of the fields.
+    static std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields);
+};
+
+} // namespace plat

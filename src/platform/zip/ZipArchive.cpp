@@ -1,0 +1,101 @@
+#include "platform/zip/ZipArchive.h"
+
+#include <zip.h>
+
+#include <memory>
+
+namespace plat {
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+std::string zipMessage(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
+
+} // namespace
+
+std::optional<ZipArchive> ZipArchive::read(const void* data, size_t size, std::string* error) {
+    return read(data, size, error, Limits{});
+}
+
+std::optional<ZipArchive> ZipArchive::read(const void* data, size_t size, std::string* error, const Limits& limits) {
+    auto fail = [&](const std::string& message) -> std::optional<ZipArchive> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    // libzip would open nothing at all as a new, empty archive; as input it is no archive.
+    if (size == 0 || !data) return fail("not a zip archive: no data");
+
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(data, size, 0, &zerr);
+    if (!src) {
+        std::string m = zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        return fail("cannot read zip: " + m);
+    }
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+    if (!zip) {
+        std::string m = zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        zip_source_free(src);
+        return fail("not a readable zip archive: " + m);
+    }
+    zip_error_fini(&zerr);
+
+    zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count < 0) return fail("cannot read zip: " + zipMessage(zip.get()));
+    if (static_cast<uint64_t>(count) > limits.maxEntries)
+        return fail("zip has " + std::to_string(count) + " entries, more than the limit of " + std::to_string(limits.maxEntries));
+
+    ZipArchive archive;
+    archive.entries_.reserve(static_cast<size_t>(count));
+    uint64_t total = 0;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), i, 0, &st) != 0) return fail("cannot read zip entry " + std::to_string(i) + ": " + zipMessage(zip.get()));
+        ZipEntry entry;
+        entry.name = (st.valid & ZIP_STAT_NAME) && st.name ? st.name : "";
+        entry.directory = !entry.name.empty() && entry.name.back() == '/';
+        std::string what = "zip entry \"" + entry.name + "\"";
+
+        uint64_t claimed = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        if (claimed > limits.maxEntryBytes) return fail(what + " is too large (" + std::to_string(claimed) + " bytes)");
+        if (total + claimed > limits.maxTotalBytes) return fail("zip content is too large: more than " + std::to_string(limits.maxTotalBytes) + " bytes");
+
+        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip.get(), i, 0));
+        if (!file) return fail("cannot open " + what + ": " + zipMessage(zip.get()));
+        entry.bytes.resize(static_cast<size_t>(claimed));
+        // Read no more than claimed, then make sure nothing is left: a header that lies about the
+        // size cannot make the reader grow past the caps.
+        uint64_t got = 0;
+        while (got < claimed) {
+            zip_int64_t n = zip_fread(file.get(), entry.bytes.data() + got, claimed - got);
+            if (n < 0) return fail("cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get())));
+            if (n == 0) break;
+            got += static_cast<uint64_t>(n);
+        }
+        if (got != claimed) return fail(what + " is shorter than its stated size");
+        uint8_t extra;
+        zip_int64_t more = zip_fread(file.get(), &extra, 1);
+        if (more < 0) return fail("cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get())));
+        if (more > 0) return fail(what + " is longer than its stated size");
+        total += claimed;
+        archive.entries_.push_back(std::move(entry));
+    }
+    return archive;
+}
+
+const ZipEntry* ZipArchive::find(const std::string& name) const {
+    for (const ZipEntry& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+} // namespace plat

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+#include <random>
+
+#include "platform/zip/ZipArchive.h"
+
+using plat::ZipArchive;
+
+namespace {
+
+struct Item {
+    std::string name;
+    std::string content;
+    bool directory = false;
+    bool store = false; // no compression
+};
+
+// Builds an archive in memory with libzip.
+std::vector<uint8_t> makeZip(const std::vector<Item>& items) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+    EXPECT_NE(out, nullptr);
+    zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    zip_source_keep(out);
+    for (const Item& it : items) {
+        if (it.directory) {
+            EXPECT_GE(zip_dir_add(z, it.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
+            continue;
+        }
+        // libzip reads the buffer at zip_close: hand it a copy it frees itself.
+        void* copy = nullptr;
+        if (!it.content.empty()) {
+            copy = std::malloc(it.content.size());
+            std::memcpy(copy, it.content.data(), it.content.size());
+        }
+        zip_source_t* s = zip_source_buffer(z, copy, it.content.size(), copy != nullptr);
+        zip_int64_t idx = zip_file_add(z, it.name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(idx, 0);
+        if (it.store) zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(zip_source_open(out), 0);
+    zip_source_seek(out, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(zip_source_tell(out)));
+    zip_source_seek(out, 0, SEEK_SET);
+    EXPECT_EQ(zip_source_read(out, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
+    zip_source_close(out);
+    zip_source_free(out);
+    zip_error_fini(&err);
+    return bytes;
+}
+
+std::string binary(size_t n) {
+    std::string s(n, '\0');
+    std::mt19937 rng(7);
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+const std::vector<Item>& sample() {
+    static const std::vector<Item> items = {
+        {"level_config.xml", "<config/>"},
+        {"gfx/ui/btnSetting.png", binary(3000)},
+        {"models/", "", true},
+        {"models/car/c.d.bin", std::string(20000, 'v')},
+        {"empty.txt", ""},
+        {"stored.dat", binary(500), false, true},
+    };
+    return items;
+}
+
+} // namespace
+
+TEST(ZipArchive, ReadsEveryEntryInArchiveOrder) {
+    std::vector<uint8_t> bytes = makeZip(sample());
+    std::string err;
+    auto zip = ZipArchive::read(bytes, &err);
+    ASSERT_TRUE(zip) << err;
+    ASSERT_EQ(zip->entries().size(), sample().size());
+    for (size_t i = 0; i < sample().size(); ++i) {
+        const plat::ZipEntry& e = zip->entries()[i];
+        EXPECT_EQ(e.name, sample()[i].name);
+        EXPECT_EQ(e.directory, sample()[i].directory);
+        EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), sample()[i].content) << e.name;
+    }
+    ASSERT_NE(zip->find("models/car/c.d.bin"), nullptr);
+    EXPECT_EQ(zip->find("c.d.bin"), nullptr);
+}
+
+TEST(ZipArchive, EmptyInputIsAnErrorButAnEmptyArchiveIsNot) {
+    std::string err;
+    EXPECT_FALSE(ZipArchive::read(nullptr, 0, &err));
+    EXPECT_FALSE(err.empty());
+
+    // End-of-central-directory record alone: a valid archive without entries.
+    const uint8_t eocd[22] = {'P', 'K', 5, 6};
+    auto zip = ZipArchive::read(eocd, sizeof eocd, &err);
+    ASSERT_TRUE(zip) << err;
+    EXPECT_TRUE(zip->entries().empty());
+}
+
+TEST(ZipArchive, TruncatedArchiveIsAnError) {
+    std::vector<uint8_t> bytes = makeZip(sample());
+    const size_t n = bytes.size();
+    for (size_t cut : {size_t(1), size_t(4), size_t(30), size_t(100), n / 2, n - 60, n - 22, n - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::string err;
+        EXPECT_FALSE(ZipArchive::read(part, &err));
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(ZipArchive, GarbageAndDamagedArchivesAreErrors) {
+    std::vector<uint8_t> good = makeZip({{"a.bin", binary(4000), false, true}});
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    std::string noise = binary(5000);
+    cases.push_back({"random bytes", std::vector<uint8_t>(noise.begin(), noise.end())});
+    std::vector<uint8_t> fakeEocd(22, 0xff);
+    fakeEocd[0] = 'P', fakeEocd[1] = 'K', fakeEocd[2] = 5, fakeEocd[3] = 6;
+    cases.push_back({"end record pointing nowhere", fakeEocd});
+    std::vector<uint8_t> flipped = good;
+    flipped[30 + 5 + 100] ^= 0x55; // inside the stored content: the checksum no longer matches
+    cases.push_back({"damaged content", flipped});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        EXPECT_FALSE(ZipArchive::read(c.bytes, &err));
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+// A small archive whose content unpacks to far more than the caps allow.
+TEST(ZipArchive, OversizeContentIsRefused) {
+    std::vector<uint8_t> bomb = makeZip({{"a.bin", std::string(3u << 20, '\0')}, {"b.bin", std::string(3u << 20, '\0')}});
+    ASSERT_LT(bomb.size(), 100000u);
+    struct Case {
+        const char* what;
+        ZipArchive::Limits limits;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", ZipArchive::Limits{}, true},
+        {"entry cap", ZipArchive::Limits{1ull << 30, 1u << 20, 100}, false},
+        {"total cap", ZipArchive::Limits{5u << 20, 1ull << 30, 100}, false},
+        {"entry count", ZipArchive::Limits{1ull << 30, 1ull << 30, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        auto zip = ZipArchive::read(bomb.data(), bomb.size(), &err, c.limits);
+        EXPECT_EQ(zip.has_value(), c.ok) << err;
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
+    }
+}
