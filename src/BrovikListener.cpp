@@ -1,0 +1,5 @@
+#include "BrovikListener.h"
+
+#include "BrovikEventDispatcher.h"
+
+BrovikListener::~BrovikListener() { BrovikEventDispatcher::removeListener(this); }

@@ -1,0 +1,5 @@
+#include "util/misc/IUpdateable3.h"
+
+#include "util/misc/Updater.h"
+
+IUpdateable3::~IUpdateable3() { Updater::listenerGone(this); }

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Persistent.h"
+#include "TempDir.h"
+#include "cn/Quenzel/RecoverObserver.h"
+#include "cn/Quenzel/Vrin.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
+#include "platform/storage/SharedObject.h"
+#include "util/misc/Debug.h"
+
+namespace {
+
+constexpr int64_t kEpoch = 1'800'000'000'000;
+const std::string kKey = "recover_Gas_start_at";
+
+// The value an observer refills, with a clamping setter like the saved progress's oil.
+struct Tank {
+    double gas = 100;
+    double get() const { return gas; }
+    void set(double v) { gas = std::clamp(v, 0.0, 100.0); }
+};
+
+// One observer with its callback log.
+struct Gauge {
+    std::vector<std::string> texts;
+    int recovers = 0;
+    std::unique_ptr<RecoverObserver> observer;
+    Gauge(Tank& tank, int minutes = 1) {
+        observer = std::make_unique<RecoverObserver>(
+            [&tank] { return tank.get(); }, [&tank](double v) { tank.set(v); }, "Gas", 100, minutes,
+            [this](const std::string& t) { texts.push_back(t); }, [this] { ++recovers; });
+    }
+};
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override { restart(kEpoch); }
+    void TearDown() override { Vrin::resetForTests(); }
+    // A new process: fresh facade state and millisecond timer, the same storage folder.
+    void restart(int64_t epochNow) {
+        Vrin::resetForTests();
+        clock = std::make_unique<plat::ManualClock>(0, epochNow);
+        Vrin::setClock(clock.get());
+        Vrin::setStorageFolder(dir.path());
+    }
+    double stored() {
+        auto& data = Vrin::storage().data();
+        return data.contains(kKey) ? data[kKey].get<double>() : -1;
+    }
+    double storedOnDisk() {
+        auto j = nlohmann::json::parse(TempDir::read(Vrin::storage().path()), nullptr, false);
+        return j.is_object() && j.contains(kKey) ? j[kKey].get<double>() : -1;
+    }
+    void tick() { Vrin::instance().onRecoverTimer(); }
+    double now() { return Vrin::serverTime(); }
+
+    TempDir dir;
+    std::unique_ptr<plat::ManualClock> clock;
+};
+
+struct UpdateCase {
+    double elapsedMs;
+    double before;
+    bool credited;
+    double after;
+    const char* text;
+};
+
+class UpdateOnTimeTest : public RecoveryTest, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateOnTimeTest, CreditsWholePeriodsOrCountsDown) {
+    const UpdateCase c = GetParam();
+    Tank tank;
+    tank.gas = c.before;
+    Gauge gauge(tank);
+    EXPECT_EQ(gauge.observer->updateOnTime(now() - c.elapsedMs), c.credited);
+    EXPECT_EQ(tank.gas, c.after);
+    ASSERT_EQ(gauge.texts.size(), 1u);
+    EXPECT_EQ(gauge.texts[0], c.text);
+    EXPECT_EQ(gauge.recovers, c.credited ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneMinute, UpdateOnTimeTest,
+                         ::testing::Values(UpdateCase{0, 99, false, 99, "01:00"}, UpdateCase{1, 99, false, 99, "00:59"},
+                                           UpdateCase{59000, 99, false, 99, "00:01"},
+                                           UpdateCase{59500, 99, false, 99, "00:00"},
+                                           UpdateCase{59999, 99, false, 99, "00:00"},
+                                           UpdateCase{60000, 99, true, 100, ""}, UpdateCase{60000, 50, true, 51, ""},
+                                           UpdateCase{630000, 80, true, 90, ""}, UpdateCase{600000, 95, true, 100, ""},
+                                           UpdateCase{-30000, 50, false, 50, "01:30"},
+                                           UpdateCase{-90000, 50, false, 50, "02:30"}));
+
+TEST_F(RecoveryTest, LongPeriodShowsAllItsMinutes) {
+    Tank tank;
+    tank.gas = 10;
+    Gauge gauge(tank, 120);
+    gauge.observer->updateOnTime(now());
+    EXPECT_EQ(gauge.texts.back(), "120:00");
+}
+
+TEST_F(RecoveryTest, FullTankWithNoPeriodDoesNothing) {
+    Tank tank;
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    EXPECT_EQ(stored(), -1);
+    EXPECT_TRUE(gauge.texts.empty());
+}
+
+TEST_F(RecoveryTest, PeriodStartsCreditsAndEnds) {
+    Tank tank;
+    tank.gas = 99;
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    const double start = now();
+    EXPECT_EQ(stored(), start);
+    EXPECT_EQ(storedOnDisk(), start);
+    EXPECT_EQ(gauge.texts, (std::vector<std::string>{"01:00"}));
+    tank.set(90); // burning oil does not restart the period
+    clock->advance(30000);
+    tick();
+    EXPECT_EQ(stored(), start);
+    EXPECT_EQ(gauge.texts.back(), "00:30");
+    clock->advance(30000);
+    tick();
+    EXPECT_EQ(tank.gas, 91);
+    EXPECT_EQ(gauge.texts.back(), "");
+    EXPECT_EQ(gauge.recovers, 1);
+    EXPECT_EQ(stored(), now()); // next period from this tick
+}
+
+TEST_F(RecoveryTest, CreditThatFillsTheTankEndsThePeriod) {
+    Tank tank;
+    tank.gas = 99;
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    clock->advance(60000);
+    tick();
+    EXPECT_EQ(tank.gas, 100);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(storedOnDisk(), 0);
+    const size_t calls = gauge.texts.size();
+    clock->advance(60000);
+    tick();
+    EXPECT_EQ(gauge.texts.size(), calls);
+}
+
+TEST_F(RecoveryTest, BonusFillingTheTankMidPeriodReportsOnceMoreThenStops) {
+    Tank tank;
+    tank.gas = 50;
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    tank.set(100);
+    clock->advance(10000);
+    tick();
+    EXPECT_EQ(gauge.texts.back(), "00:50");
+    EXPECT_EQ(stored(), 0);
+    clock->advance(1000);
+    tick();
+    EXPECT_EQ(gauge.texts.size(), 2u);
+    EXPECT_EQ(gauge.recovers, 0);
+}
+
+TEST_F(RecoveryTest, TwoObserversOfOneFieldShareOneCredit) {
+    Tank tank;
+    tank.gas = 90;
+    Gauge first(tank), second(tank);
+    Vrin::addRecoverObserver(first.observer.get());
+    Vrin::addRecoverObserver(second.observer.get());
+    Vrin::addRecoverObserver(first.observer.get());
+    EXPECT_EQ(Vrin::numRecoverObservers(), 2u);
+    tick();
+    clock->advance(60000);
+    tick();
+    EXPECT_EQ(tank.gas, 91);
+    EXPECT_EQ(first.recovers, 1);
+    EXPECT_EQ(second.recovers, 0);
+    EXPECT_EQ(first.texts.back(), "");
+    EXPECT_EQ(second.texts.back(), "01:00"); // the fresh period
+}
+
+TEST_F(RecoveryTest, ClosedAppIsCreditedAtFirstTickAfterRestartAndRemainderIsLost) {
+    Tank tank;
+    tank.gas = 80;
+    {
+        Gauge gauge(tank);
+        Vrin::addRecoverObserver(gauge.observer.get());
+        tick();
+    }
+    EXPECT_EQ(Vrin::numRecoverObservers(), 0u); // left the list with its gauge
+    const double start = stored();
+    restart(static_cast<int64_t>(start) + 630000); // closed for 10 min 30 s
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    EXPECT_EQ(tank.gas, 90);
+    EXPECT_EQ(gauge.recovers, 1);
+    EXPECT_EQ(stored(), start + 630000);
+}
+
+TEST_F(RecoveryTest, ServerClockBehindStoredStartCreditsNothing) {
+    Tank tank;
+    tank.gas = 70;
+    Vrin::storage().data()[kKey] = now() + 90000;
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    EXPECT_EQ(tank.gas, 70);
+    EXPECT_EQ(gauge.texts.back(), "02:30");
+}
+
+TEST_F(RecoveryTest, StoredStartOfWrongTypeCountsAsNoPeriod) {
+    Tank tank;
+    tank.gas = 70;
+    Vrin::storage().data()[kKey] = "soon";
+    Gauge gauge(tank);
+    Vrin::addRecoverObserver(gauge.observer.get());
+    tick();
+    EXPECT_EQ(stored(), now());
+}
+
+TEST_F(RecoveryTest, ObserverMayGoInsideItsOwnCallback) {
+    Tank tank;
+    tank.gas = 50;
+    Gauge other(tank);
+    std::unique_ptr<RecoverObserver> doomed;
+    doomed = std::make_unique<RecoverObserver>(
+        [&tank] { return tank.get(); }, [&tank](double v) { tank.set(v); }, "Gas", 100, 1,
+        [&doomed](const std::string&) { doomed.reset(); }, nullptr);
+    Vrin::addRecoverObserver(doomed.get());
+    Vrin::addRecoverObserver(other.observer.get());
+    tick();
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(Vrin::numRecoverObservers(), 1u);
+    tick();
+    EXPECT_FALSE(other.texts.empty());
+}
+
+TEST_F(RecoveryTest, SavedOilRefillsByTheMinuteAcrossARestart) {
+    plat::Scheduler scheduler(*clock);
+    int saves = 0;
+    auto makeObserver = [&] {
+        return std::make_unique<RecoverObserver>(
+            [] { return Persistent::getGas(); }, [](double v) { Persistent::setGas(v); }, "Gas", 100, 1, nullptr,
+            [&saves] {
+                ++saves;
+                Persistent::saveGas();
+            });
+    };
+    auto progress = std::make_unique<Persistent>(dir.path(), &scheduler);
+    Persistent::setGas(40.6); // a run burnt oil
+    Persistent::saveGas();
+    auto observer = makeObserver();
+    Vrin::addRecoverObserver(observer.get());
+    tick();
+    clock->advance(60000);
+    tick();
+    EXPECT_DOUBLE_EQ(Persistent::getGas(), 41.6);
+    const double start = stored();
+    observer.reset();
+    progress.reset();
+
+    // Closed for 3 min 20 s.
+    restart(static_cast<int64_t>(start) + 200000);
+    plat::Scheduler scheduler2(*clock);
+    progress = std::make_unique<Persistent>(dir.path(), &scheduler2);
+    EXPECT_EQ(Persistent::getGas(), 41); // whole litres at load
+    observer = makeObserver();
+    Vrin::addRecoverObserver(observer.get());
+    tick();
+    EXPECT_EQ(Persistent::getGas(), 44);
+    EXPECT_EQ(saves, 2);
+    observer.reset();
+    progress.reset();
+    progress = std::make_unique<Persistent>(dir.path(), &scheduler2);
+    EXPECT_EQ(Persistent::getGas(), 44);
+}
+
+} // namespace
