@@ -1,0 +1,125 @@
+// Checks the generated files in the asset folder: the ones the game loads.
+#include "Mp3Decode.h"
+#include "SeamCheck.h"
+#include "Song.h"
+#include "WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path assetDir()
+{
+    const char* dir = std::getenv("TORVEX_ASSET_DIR");
+    return dir ? fs::path(dir) : fs::path("assets");
+}
+
+fs::path sourceDir()
+{
+    const char* dir = std::getenv("TORVEX_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::path(".");
+}
+
+std::string bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+fs::path freshDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("sound_assets_" + std::to_string(getpid())) / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+int run(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+TEST(MusicFilesTest, EachTrackDecodesToItsWholeLoopAndJoinsCleanly)
+{
+    std::set<std::string> seen;
+    for (int n = 0; n <= 8; ++n) {
+        std::string name = "s" + std::to_string(n);
+        SCOPED_TRACE(name);
+        fs::path mp3 = assetDir() / (name + ".mp3");
+        ASSERT_TRUE(fs::exists(mp3)) << mp3;
+        DecodedMp3 d = decodeMp3(mp3.string());
+        EXPECT_EQ(d.rate, 44100);
+        EXPECT_EQ(d.channels, 2);
+        // Gapless decoding trims the encoder delay and padding: exactly one pass.
+        Song song = Song::load((sourceDir() / "tools/music/songs" / (name + ".song")).string());
+        EXPECT_EQ(static_cast<long>(d.left.size()), song.loopFrames());
+        EXPECT_GE(d.left.size(), 60u * 44100u);
+        EXPECT_LT(seam::jumpRatio(d.left), 4.0);
+        EXPECT_LT(seam::jumpRatio(d.right), 4.0);
+        EXPECT_GT(seam::rms(d.left, 0, d.left.size()), 0.05);
+        EXPECT_TRUE(seen.insert(bytesOf(mp3)).second) << "same as an earlier track";
+    }
+}
+
+TEST(EffectFilesTest, EverySoundTheHubPlaysIsThere)
+{
+    for (const char* name : {"sfxEngineLow", "sfxDustScratch", "sfxDustPoff", "sfxExplosion", "sfxBlip1", "sfxBlip2"}) {
+        fs::path wav = assetDir() / "sfx" / (std::string(name) + ".wav");
+        ASSERT_TRUE(fs::exists(wav)) << wav;
+        Sound s = WavFile::read(wav.string());
+        EXPECT_GT(s.frames(), 1000u) << name;
+    }
+}
+
+TEST(GeneratorsTest, SameInputGivesSameBytes)
+{
+    fs::path a = freshDir("a"), b = freshDir("b");
+    ASSERT_EQ(run(std::string(SFXGEN) + " " + a.string() + "/sfx"), 0);
+    ASSERT_EQ(run(std::string(SFXGEN) + " " + b.string() + "/sfx"), 0);
+    for (const auto& e : fs::directory_iterator(a / "sfx"))
+        EXPECT_EQ(bytesOf(e.path()), bytesOf(b / "sfx" / e.path().filename())) << e.path().filename();
+
+    fs::path song = a / "short.song";
+    std::ofstream(song) << "tempo 140\n"
+                           "part keys comp program 4 center 62\n"
+                           "part bass bass program 33\n"
+                           "drums kit 0\n"
+                           "section a 2\n"
+                           "  chords C | Am F\n"
+                           "  keys x-..x-..x-..x-..\n"
+                           "  bass R..R..5.R...8...\n"
+                           "  kick x...x...x...x...\n"
+                           "  hat  ..x...x...x...x.\n"
+                           "end\n"
+                           "song a\n";
+    ASSERT_EQ(run(std::string(MUSICGEN) + " " + song.string() + " " + (a / "m.mp3").string()), 0);
+    ASSERT_EQ(run(std::string(MUSICGEN) + " " + song.string() + " " + (b / "m.mp3").string()), 0);
+    std::string first = bytesOf(a / "m.mp3");
+    EXPECT_GT(first.size(), 10000u);
+    EXPECT_EQ(first, bytesOf(b / "m.mp3"));
+    fs::remove_all(a.parent_path());
+}
+
+TEST(GeneratorsTest, BadSongFailsWithItsLineAndLeavesNoFile)
+{
+    fs::path dir = freshDir("bad");
+    fs::path song = dir / "bad.song";
+    std::ofstream(song) << "tempo 120\nsection a 1\n  nobody c5\nend\nsong a\n";
+    fs::path log = dir / "log.txt";
+    int rc = run(std::string(MUSICGEN) + " " + song.string() + " " + (dir / "x.mp3").string() + " 2>" + log.string());
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(bytesOf(log).find("bad.song:3:"), std::string::npos) << bytesOf(log);
+    EXPECT_FALSE(fs::exists(dir / "x.mp3"));
+    fs::remove_all(dir.parent_path());
+}
+
+} // namespace
