@@ -1,0 +1,244 @@
+#include "platform/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/gfx/Renderer.h"
+
+namespace plat {
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(double v) {
+    if (v == x_ || !std::isfinite(v)) return;
+    x_ = v;
+    invalidateParent();
+}
+void DisplayObject::setY(double v) {
+    if (v == y_ || !std::isfinite(v)) return;
+    y_ = v;
+    invalidateParent();
+}
+void DisplayObject::setScaleX(double v) {
+    if (v == scaleX_ || !std::isfinite(v)) return;
+    scaleX_ = v;
+    invalidateParent();
+}
+void DisplayObject::setScaleY(double v) {
+    if (v == scaleY_ || !std::isfinite(v)) return;
+    scaleY_ = v;
+    invalidateParent();
+}
+void DisplayObject::setRotation(double degrees) {
+    if (!std::isfinite(degrees)) return;
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180) r -= 360;
+    if (r < -180) r += 360;
+    if (r == rotation_) return;
+    rotation_ = r;
+    invalidateParent();
+}
+void DisplayObject::setAlpha(double v) {
+    if (v == alpha_ || std::isnan(v)) return;
+    alpha_ = std::clamp(v, 0.0, 1.0);
+    invalidateParent();
+}
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    invalidateParent();
+}
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    if (ct == colorTransform_) return;
+    colorTransform_ = ct;
+    invalidateParent();
+}
+void DisplayObject::setFilters(FilterList filters) {
+    filters_ = std::move(filters);
+    if (filters_.empty()) cache_.reset();
+    invalidate();
+}
+
+double DisplayObject::width() const { return boundsUnder(localMatrix()).width; }
+double DisplayObject::height() const { return boundsUnder(localMatrix()).height; }
+
+void DisplayObject::setWidth(double w) {
+    // Rescale against the unrotated, unscaled size; an object without a size cannot be sized.
+    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).width;
+    if (base <= 0 || !std::isfinite(w)) return;
+    setScaleX((scaleX_ < 0 ? -1 : 1) * w / base);
+}
+void DisplayObject::setHeight(double h) {
+    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).height;
+    if (base <= 0 || !std::isfinite(h)) return;
+    setScaleY((scaleY_ < 0 ? -1 : 1) * h / base);
+}
+
+DisplayRoot* DisplayObject::stage() const {
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return dynamic_cast<DisplayRoot*>(const_cast<DisplayObject*>(o));
+}
+
+Matrix2D DisplayObject::localMatrix() const { return Matrix2D::compose(x_, y_, scaleX_, scaleY_, rotation_); }
+
+Matrix2D DisplayObject::concatenatedMatrix() const {
+    Matrix2D m = localMatrix();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    return m;
+}
+
+void DisplayObject::localToGlobal(double lx, double ly, double* gx, double* gy) const {
+    concatenatedMatrix().apply(lx, ly, gx, gy);
+}
+
+void DisplayObject::globalToLocal(double gx, double gy, double* lx, double* ly) const {
+    concatenatedMatrix().inverted().apply(gx, gy, lx, ly);
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    Matrix2D m = concatenatedMatrix();
+    if (targetSpace) m = targetSpace->concatenatedMatrix().inverted() * m;
+    return boundsUnder(m);
+}
+
+Rect DisplayObject::boundsUnder(const Matrix2D& m) const { return contentBounds().transformed(m); }
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY) const {
+    if (!visible_) return false;
+    double lx, ly;
+    globalToLocal(stageX, stageY, &lx, &ly);
+    return const_cast<DisplayObject*>(this)->hitTestLocal(lx, ly).leaf != nullptr;
+}
+
+DisplayObject::Hit DisplayObject::hitTestLocal(double lx, double ly) {
+    if (!hitContent(lx, ly)) return {};
+    if (!interactive()) return {nullptr, this};
+    if (!mouseEnabled_) return {};
+    return {this, this};
+}
+
+void DisplayObject::dispatchEvent(Event& e) {
+    if (!e.target()) setTarget(e, this);
+    if (!e.bubbles()) {
+        auto keep = weak_from_this().lock();
+        invokeListeners(e);
+        return;
+    }
+    // Hold the whole chain: handlers may remove or drop any of these objects.
+    std::vector<DisplayObjectPtr> chain;
+    for (DisplayObject* o = this; o; o = o->parent_) {
+        auto p = o->weak_from_this().lock();
+        if (!p) break;
+        chain.push_back(std::move(p));
+    }
+    if (chain.empty()) {
+        invokeListeners(e);
+        return;
+    }
+    for (auto& o : chain) {
+        o->invokeListeners(e);
+        if (e.propagationStopped()) break;
+    }
+}
+
+void DisplayObject::invalidate() {
+    for (DisplayObject* o = this; o; o = o->parent_) o->dirty_ = true;
+}
+
+void DisplayObject::invalidateParent() {
+    if (parent_) parent_->invalidate();
+}
+
+void DisplayObject::render(Renderer& r, const Matrix2D& parentMatrix, const ColorTransform& parentColor) {
+    if (!visible_) return;
+    Matrix2D m = parentMatrix * localMatrix();
+    ColorTransform own = colorTransform_;
+    own.alphaMultiplier *= alpha_;
+    ColorTransform ct = parentColor.concat(own);
+    if (filters_.empty()) {
+        renderSelf(r, m, ct);
+        dirty_ = false;
+        return;
+    }
+    double sx = m.scaleX(), sy = m.scaleY();
+    if (sx < 1e-6 || sy < 1e-6) return;
+    bool rescaled = std::abs(sx - cacheSx_) > 1e-4 * sx || std::abs(sy - cacheSy_) > 1e-4 * sy;
+    if (!cache_ || dirty_ || rescaled) rebuildCache(r, sx, sy);
+    if (!cache_) {
+        // Too large for a texture (or nothing drawn): show it unfiltered rather than not at all.
+        renderSelf(r, m, ct);
+        return;
+    }
+    Matrix2D draw = m * Matrix2D::scaling(1 / sx, 1 / sy);
+    double tw = cache_->width(), th = cache_->height();
+    r.drawQuad(*cache_->texture(), true, draw, cacheRect_, Rect{0, 0, cacheRect_.width / tw, cacheRect_.height / th}, ct);
+}
+
+void DisplayObject::rebuildCache(Renderer& r, double sx, double sy) {
+    dirty_ = false;
+    cacheSx_ = sx;
+    cacheSy_ = sy;
+    if (cache_) r.releaseTarget(std::move(cache_));
+    Matrix2D scale = Matrix2D::scaling(sx, sy);
+    Rect b = boundsUnder(scale);
+    if (b.isEmpty()) return;
+    double padX = 0, padY = 0;
+    for (auto& f : filters_) {
+        double px = 0, py = 0;
+        f->padding(&px, &py);
+        padX += px;
+        padY += py;
+    }
+    Rect area;
+    area.x = std::floor(b.x) - std::ceil(padX);
+    area.y = std::floor(b.y) - std::ceil(padY);
+    area.width = std::ceil(b.right()) + std::ceil(padX) - area.x;
+    area.height = std::ceil(b.bottom()) + std::ceil(padY) - area.y;
+    // Beyond this the GPU may refuse; such an object is drawn without its filters.
+    if (area.width > 4096 || area.height > 4096) return;
+    int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+    RenderTargetPtr src = r.acquireTarget(w, h);
+    if (!src->valid()) return; // dropped: an incomplete framebuffer is no use to anyone
+    r.pushTarget(*src);
+    renderSelf(r, Matrix2D::translation(-area.x, -area.y) * scale, ColorTransform{});
+    r.popTarget();
+    for (auto& f : filters_) {
+        RenderTargetPtr dst = r.acquireTarget(w, h);
+        f->apply(r, *src, *dst);
+        r.releaseTarget(std::move(src));
+        src = std::move(dst);
+    }
+    cache_ = std::move(src);
+    cacheRect_ = area;
+    ++r.stats().filterRebuilds;
+}
+
+bool DisplayObject::getTweenProperty(const std::string& n, double* v) const {
+    if (n == "x") *v = x_;
+    else if (n == "y") *v = y_;
+    else if (n == "scaleX") *v = scaleX_;
+    else if (n == "scaleY") *v = scaleY_;
+    else if (n == "rotation") *v = rotation_;
+    else if (n == "alpha") *v = alpha_;
+    else if (n == "width") *v = width();
+    else if (n == "height") *v = height();
+    else return false;
+    return true;
+}
+
+void DisplayObject::setTweenProperty(const std::string& n, double v) {
+    if (n == "x") setX(v);
+    else if (n == "y") setY(v);
+    else if (n == "scaleX") setScaleX(v);
+    else if (n == "scaleY") setScaleY(v);
+    else if (n == "rotation") setRotation(v);
+    else if (n == "alpha") setAlpha(v);
+    else if (n == "width") setWidth(v);
+    else if (n == "height") setHeight(v);
+}
+
+} // namespace plat

@@ -1,0 +1,9 @@
+#include "platform/display/Sprite.h"
+
+namespace plat {
+
+Sprite::Sprite() {
+    graphics_.onChange = [this] { invalidate(); };
+}
+
+} // namespace plat

@@ -1,0 +1,48 @@
+#include "platform/gfx/Texture.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace plat {
+
+Texture::Texture(int width, int height) : width_(width), height_(height) {
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Texture::~Texture() {
+    // Textures may outlive the context at process exit; GL calls without one are not allowed.
+    if (id_ && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &id_);
+}
+
+std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    auto t = std::make_shared<Texture>(image.width, image.height);
+    t->upload(image);
+    return t;
+}
+
+void Texture::upload(const Image& image) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return;
+    std::vector<uint8_t> pre(image.pixels.size());
+    for (size_t i = 0; i + 3 < pre.size(); i += 4) {
+        unsigned a = image.pixels[i + 3];
+        pre[i + 0] = static_cast<uint8_t>((image.pixels[i + 0] * a + 127) / 255);
+        pre[i + 1] = static_cast<uint8_t>((image.pixels[i + 1] * a + 127) / 255);
+        pre[i + 2] = static_cast<uint8_t>((image.pixels[i + 2] * a + 127) / 255);
+        pre[i + 3] = static_cast<uint8_t>(a);
+    }
+    width_ = image.width;
+    height_ = image.height;
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+}
+
+} // namespace plat

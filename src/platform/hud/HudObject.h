@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/display/EventDispatcher.h"
+#include "platform/gfx/Matrix2D.h"
+#include "platform/gfx/Rect.h"
+#include "platform/tween/Tweenable.h"
+
+namespace plat {
+
+class HudSprite;
+class HudStage;
+class Renderer;
+
+// The base of the HUD layer's objects (a small GPU 2D display list). Rotation is in radians;
+// the pivot is the local point that x, y place and that scaling and rotation turn about.
+// Alpha does not stop touches; invisible or untouchable objects are skipped.
+class HudObject : public EventDispatcher, public Tweenable, public std::enable_shared_from_this<HudObject> {
+public:
+    static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+
+    HudObject() = default;
+    ~HudObject() override = default;
+
+    std::string name;
+    double x = 0, y = 0;
+    double pivotX = 0, pivotY = 0;
+    double scaleX = 1, scaleY = 1;
+    double rotation = 0;
+    double alpha = 1;
+    bool visible = true;
+    bool touchable = true;
+
+    void setScale(double s) { scaleX = scaleY = s; }
+    double width() const;
+    double height() const;
+    // Rescales so that the size in the parent becomes the value.
+    void setWidth(double w);
+    void setHeight(double h);
+
+    HudSprite* parent() const { return parent_; }
+    HudStage* stage() const;
+    void removeFromParent();
+
+    Matrix2D transformationMatrix() const;
+    // Local space to the stage's.
+    Matrix2D globalMatrix() const;
+    void localToGlobal(double lx, double ly, double* gx, double* gy) const;
+    void globalToLocal(double gx, double gy, double* lx, double* ly) const;
+    // Bounds in the target's space (null: the stage): the union of the object's own rectangle and
+    // its children's transformed bounds, hidden children included.
+    Rect getBounds(const HudObject* targetSpace) const;
+    virtual Rect boundsUnder(const Matrix2D& m) const;
+
+    // The touchable object at a local point, or null.
+    virtual HudObject* hitTest(double lx, double ly);
+
+    // Bubbles through the parents when the event bubbles.
+    void dispatchEvent(Event& e) override;
+
+    virtual void render(Renderer& r, const Matrix2D& parentMatrix, double parentAlpha);
+
+    bool getTweenProperty(const std::string& name, double* value) const override;
+    void setTweenProperty(const std::string& name, double value) override;
+
+protected:
+    // The object's own rectangle in local space (empty for pure containers).
+    virtual Rect localRect() const { return {}; }
+    virtual void draw(Renderer&, const Matrix2D&, double) {}
+
+private:
+    friend class HudSprite;
+    HudSprite* parent_ = nullptr;
+};
+
+using HudObjectPtr = std::shared_ptr<HudObject>;
+
+} // namespace plat

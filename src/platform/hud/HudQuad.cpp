@@ -1,0 +1,11 @@
+#include "platform/hud/HudQuad.h"
+
+#include "platform/gfx/Renderer.h"
+
+namespace plat {
+
+void HudQuad::draw(Renderer& r, const Matrix2D& m, double alpha) {
+    r.fillRect(m, localRect(), color, alpha, ColorTransform{});
+}
+
+} // namespace plat

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <array>
+
+#include "platform/core/Application.h"
+#include "platform/gfx/Renderer.h"
+
+using namespace plat;
+
+namespace {
+std::array<int, 4> pixel(int x, int y, int h) {
+    unsigned char p[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Options o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        app = std::make_unique<Application>(o);
+        std::string err;
+        ASSERT_TRUE(app->init(&err)) << err;
+        ASSERT_TRUE(r.init(&err)) << err;
+        r.beginFrame(64, 64);
+        r.clear(0, 0, 1, 1);
+    }
+    std::unique_ptr<Application> app;
+    Renderer r;
+};
+
+void expectNear(std::array<int, 4> got, std::array<int, 3> want, int tol = 2) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], tol) << "channel " << i;
+}
+} // namespace
+
+TEST_F(RendererTest, PremultipliedBlendingAndColourTransforms) {
+    // Half-transparent red over blue.
+    r.fillRect(Matrix2D{}, Rect{0, 0, 16, 16}, 0xFF0000, 0.5, ColorTransform{});
+    // A white picture with its red taken away by an offset: cyan.
+    auto white = Texture::fromImage(Image(2, 2, 0xFFFFFFFF));
+    ColorTransform noRed;
+    noRed.redOffset = -255;
+    r.drawQuad(*white, false, Matrix2D::translation(16, 0), Rect{0, 0, 16, 16}, Rect{0, 0, 1, 1}, noRed);
+    // A half-transparent picture pixel keeps its own colour once blended (no dark fringe).
+    auto halfGreen = Texture::fromImage(Image(1, 1, 0x8000FF00));
+    r.drawQuad(*halfGreen, false, Matrix2D::translation(32, 0), Rect{0, 0, 16, 16}, Rect{0, 0, 1, 1}, ColorTransform{});
+    r.flush();
+    expectNear(pixel(8, 8, 64), {128, 0, 127});
+    expectNear(pixel(24, 8, 64), {0, 255, 255});
+    expectNear(pixel(40, 8, 64), {0, 128, 127});
+}
+
+TEST_F(RendererTest, RenderTargetKeepsPictureOrientation) {
+    // A picture red on top, green below, drawn into a target and the target drawn to the screen.
+    Image img(2, 2);
+    img.setArgb(0, 0, 0xFFFF0000);
+    img.setArgb(1, 0, 0xFFFF0000);
+    img.setArgb(0, 1, 0xFF00FF00);
+    img.setArgb(1, 1, 0xFF00FF00);
+    auto tex = Texture::fromImage(img);
+    RenderTarget rt(32, 32);
+    ASSERT_TRUE(rt.valid());
+    r.pushTarget(rt);
+    r.drawQuad(*tex, false, Matrix2D{}, Rect{0, 0, 32, 32}, Rect{0, 0, 1, 1}, ColorTransform{});
+    r.popTarget();
+    r.drawQuad(*rt.texture(), false, Matrix2D::translation(16, 16), Rect{0, 0, 32, 32}, Rect{0, 0, 1, 1}, ColorTransform{});
+    r.flush();
+    expectNear(pixel(20, 20, 64), {255, 0, 0});
+    expectNear(pixel(20, 44, 64), {0, 255, 0});
+    expectNear(pixel(2, 2, 64), {0, 0, 255}); // outside: the clear colour
+}
+
+TEST_F(RendererTest, SmoothingOffKeepsHardTexelEdges) {
+    Image img(2, 1);
+    img.setArgb(0, 0, 0xFF000000);
+    img.setArgb(1, 0, 0xFFFFFFFF);
+    auto tex = Texture::fromImage(img);
+    r.drawQuad(*tex, false, Matrix2D{}, Rect{0, 0, 40, 10}, Rect{0, 0, 1, 1}, ColorTransform{});
+    r.drawQuad(*tex, true, Matrix2D::translation(0, 20), Rect{0, 0, 40, 10}, Rect{0, 0, 1, 1}, ColorTransform{});
+    r.flush();
+    expectNear(pixel(18, 5, 64), {0, 0, 0});
+    expectNear(pixel(22, 5, 64), {255, 255, 255});
+    auto mid = pixel(18, 25, 64); // smoothed: a blend near the middle
+    EXPECT_GT(mid[0], 60);
+    EXPECT_LT(mid[0], 200);
+}
