@@ -1,0 +1,63 @@
+#include "util/communication/MultiLoader.h"
+
+#include <cstdio>
+
+#include "util/communication/GameServices.h"
+#include "util/misc/Debug.h"
+
+void MultiLoader::addData(const std::string& id, std::any data) {
+    MultiLoaderData entry;
+    entry.id = id;
+    entry.finished = true;
+    entry.data = std::move(data);
+    entries_.push_back(std::move(entry));
+}
+
+void MultiLoader::addLoad(const std::string& id, const std::string& url, bool raw) {
+    MultiLoaderData entry;
+    entry.id = id;
+    plat::UrlService* urls = GameServices::urls();
+    if (urls) {
+        auto loader = std::make_shared<plat::UrlLoader>(*urls);
+        const plat::UrlLoader* key = loader.get();
+        // The batch owns its loaders, and a destroyed loader never calls back: `this` is safe.
+        loader->load(plat::UrlRequest(url), [this, key, raw](const plat::UrlResponse& r) { onLoaded(key, r, raw); });
+        entry.loader = std::move(loader);
+    } else {
+        Debug::print("MultiLoader.addLoad() - no loading service for " + url, "FF3333");
+        notifier_.failed.emit(url + ": no loading service");
+    }
+    entries_.push_back(std::move(entry));
+}
+
+void MultiLoader::onLoaded(const plat::UrlLoader* loader, const plat::UrlResponse& r, bool raw) {
+    if (!r.ok) {
+        std::printf("ioError %s\n", r.error.c_str());
+        Debug::print("MultiLoader - Unable to load " + r.url + ": " + r.error, "FF3333");
+        notifier_.failed.emit(r.url + ": " + r.error);
+        return;
+    }
+    for (MultiLoaderData& e : entries_) {
+        if (e.loader.get() != loader) continue;
+        e.finished = true;
+        if (raw) e.loaded = r.bytes();
+        else e.loaded = r.data;
+    }
+    if (isFinished()) notifier_.complete.emit();
+}
+
+const std::any* MultiLoader::getDataByID(const std::string& id) const {
+    for (const MultiLoaderData& e : entries_) {
+        if (e.id != id) continue;
+        if (e.data.has_value()) return &e.data;
+        if (e.loaded.has_value()) return &e.loaded;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool MultiLoader::isFinished() const {
+    for (const MultiLoaderData& e : entries_)
+        if (!e.finished) return false;
+    return true;
+}

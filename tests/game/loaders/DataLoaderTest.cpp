@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "LoaderFixture.h"
+#include "util/communication/DataLoader.h"
+
+namespace {
+
+class DataLoaderTest : public LoaderFixture {
+protected:
+    DataLoaderTest() {
+        anyConn = DataLoader::anyFailed().scoped([this](const std::string& path, const std::string&) { failedPaths.push_back(path); });
+    }
+    std::vector<std::string> failedPaths;
+    plat::Connection anyConn;
+};
+
+TEST_F(DataLoaderTest, DeliversTheParsedDocumentOnce) {
+    writeAsset("level_config.xml", "<data><config><setting id=\"a\" value=\"1\"/></config></data>");
+    int calls = 0;
+    std::string root;
+    // The returned loader is dropped at once, as start-up does.
+    DataLoader::loadData("assets/level_config.xml", [&](const DataLoader::Result& r) {
+        ++calls;
+        ASSERT_NE(r.xml, nullptr);
+        root = r.xml->document_element().name();
+    });
+    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+    runFrames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(root, "data");
+    EXPECT_TRUE(failedPaths.empty());
+}
+
+TEST_F(DataLoaderTest, TextWithoutTheXmlFlag) {
+    writeAsset("notes.txt", "not <xml");
+    std::optional<DataLoader::Result> got;
+    DataLoader::loadData("assets/notes.txt", [&](const DataLoader::Result& r) { got = r; }, std::nullopt, "GET", "HTTP", false);
+    ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->xml, nullptr);
+    EXPECT_EQ(got->text, "not <xml");
+    EXPECT_TRUE(failedPaths.empty());
+}
+
+TEST_F(DataLoaderTest, MalformedXmlGivesNullOnceThenAFailureNotice) {
+    for (const char* text : {"<data><level></data>", "", "just text", "<a/><b/>"}) {
+        SCOPED_TRACE(text);
+        failedPaths.clear();
+        writeAsset("bad.xml", text);
+        int calls = 0;
+        bool nullDoc = false;
+        bool failedBeforeCallback = false;
+        auto loader = DataLoader::loadData("assets/bad.xml", [&](const DataLoader::Result& r) {
+            ++calls;
+            nullDoc = r.xml == nullptr;
+            failedBeforeCallback = !failedPaths.empty();
+        });
+        ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+        runFrames(3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(nullDoc);
+        EXPECT_FALSE(failedBeforeCallback);
+        EXPECT_EQ(failedPaths, std::vector<std::string>{"assets/bad.xml"});
+    }
+}
+
+TEST_F(DataLoaderTest, LoadThatFailsNeverCallsBack) {
+    for (const char* path : {"assets/missing.xml", "../outside.xml", "/etc/hostname", "file:///etc/hostname"}) {
+        SCOPED_TRACE(path);
+        failedPaths.clear();
+        int calls = 0;
+        std::vector<std::string> own;
+        auto loader = DataLoader::loadData(path, [&](const DataLoader::Result&) { ++calls; });
+        // Subscribing right after the call is in time: failures arrive on a later frame.
+        auto c = loader->notifier().failed.scoped([&](const std::string& why) { own.push_back(why); });
+        ASSERT_TRUE(runUntil([&] { return !own.empty(); }));
+        runFrames(3);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(own.size(), 1u);
+        EXPECT_FALSE(own.front().empty());
+        EXPECT_EQ(failedPaths, std::vector<std::string>{path});
+        EXPECT_FALSE(loader->running());
+    }
+}
+
+TEST_F(DataLoaderTest, NoLoadingServiceFailsWithoutCallback) {
+    GameServices::setUrlService(nullptr);
+    int calls = 0;
+    auto loader = DataLoader::loadData("assets/level_config.xml", [&](const DataLoader::Result&) { ++calls; });
+    ASSERT_TRUE(runUntil([&] { return !failedPaths.empty(); }));
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
