@@ -1,0 +1,182 @@
+// Drives one course run without a window from a script of key presses and prints the
+// outcome as one JSON line.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "Config.h"
+#include "dataDef/LevelData.h"
+#include "game/DriveInputs.h"
+#include "game/Game.h"
+#include "game/GhostVehicleRecorder.h"
+#include "game/HeadlessRun.h"
+#include "game/level/creation/CourseZipClassifier.h"
+#include "platform/zip/ZipArchive.h"
+#include "util/misc/Debug.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr << "torvex-drive: " << why << "\n"
+              << "usage: torvex-drive --course ID --inputs FILE [--seed N] [--record FILE] [--json] [--zip PATH]\n"
+              << "                    [--assets DIR] [--max-ticks N] [--quiet]\n";
+    return 2;
+}
+
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return true;
+}
+
+bool readNumber(const std::string& text, long long* v) {
+    char* end = nullptr;
+    *v = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A course that only the zip describes: its material groups are the zip's mesh entries, in
+// zip order.
+std::shared_ptr<LevelData> minimalCourse(const std::string& id, const std::string& zipBytes) {
+    auto data = std::make_shared<LevelData>();
+    data->id = id;
+    data->environment = LevelData::ENV_DESERT;
+    std::string error;
+    if (auto zip = plat::ZipArchive::read(zipBytes.data(), zipBytes.size(), &error)) {
+        for (const plat::ZipEntry& e : zip->entries()) {
+            auto group = CourseZipClassifier::idFor(e.name);
+            if (!e.directory && group && *group != CourseZipClassifier::STATICS && *group != CourseZipClassifier::OBJECTS)
+                data->materialGroups.push_back(e.name);
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string course, inputsPath, recordPath, zipPath, assetsDir;
+    long long seed = 1, maxTicks = 10000;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--course") {
+            if (!value(&course)) return usage("--course needs an id");
+        } else if (a == "--inputs") {
+            if (!value(&inputsPath)) return usage("--inputs needs a file");
+        } else if (a == "--record") {
+            if (!value(&recordPath)) return usage("--record needs a file");
+        } else if (a == "--zip") {
+            if (!value(&zipPath)) return usage("--zip needs a path");
+        } else if (a == "--assets") {
+            if (!value(&assetsDir)) return usage("--assets needs a folder");
+        } else if (a == "--seed") {
+            if (!value(&v) || !readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
+        } else if (a == "--max-ticks") {
+            if (!value(&v) || !readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
+                return usage("--max-ticks needs a whole number from 1 to 1000000");
+        } else if (a == "--json") {
+            // The outcome is always one JSON line; the flag is accepted for scripts that pass it.
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else {
+            return usage("unknown argument \"" + a + "\"");
+        }
+    }
+    if (course.empty()) return usage("--course is required");
+    if (inputsPath.empty()) return usage("--inputs is required");
+    course = upper(course);
+    if (quiet) Debug::enabled = false;
+
+    if (assetsDir.empty()) {
+        const char* env = std::getenv("TORVEX_ASSET_DIR");
+        assetsDir = env && *env ? env : (fs::path(argv[0]).parent_path().parent_path() / "assets").string();
+    }
+
+    std::string inputText;
+    if (!readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
+    HeadlessRun::Settings settings;
+    std::string error;
+    if (!settings.inputs.parse(inputText, &error)) {
+        std::cerr << "torvex-drive: " << inputsPath << ": " << error << "\n";
+        return 2;
+    }
+
+    // The course settings, when the assets hold them.
+    const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
+    pugi::xml_document config;
+    const bool haveCatalogue = fs::exists(configPath);
+    if (haveCatalogue) {
+        pugi::xml_parse_result parsed = config.load_file(configPath.c_str());
+        if (!parsed) {
+            std::cerr << "torvex-drive: " << configPath << " does not parse: " << parsed.description() << "\n";
+            return 2;
+        }
+        Config::init(config);
+        LevelData::init(config);
+    }
+    std::shared_ptr<LevelData> level = haveCatalogue ? LevelData::getLevelByID(course) : nullptr;
+    if (!level && zipPath.empty()) {
+        std::cerr << "torvex-drive: no course \"" << course << "\" in " << (haveCatalogue ? configPath : "the course settings (none found)")
+                  << "\n";
+        return 2;
+    }
+    settings.mounts.push_back({"assets/", assetsDir});
+    if (!zipPath.empty()) {
+        std::string bytes;
+        if (!readFile(zipPath, &bytes)) return usage("cannot read the course zip " + zipPath);
+        auto copy = level ? std::make_shared<LevelData>(*level) : minimalCourse(course, bytes);
+        const fs::path zp = fs::absolute(zipPath);
+        settings.mounts.push_back({"course/", zp.parent_path().string()});
+        copy->zipPath = "course/" + zp.filename().string();
+        level = copy;
+    }
+    LevelData::selectedLevel = level;
+    if (!recordPath.empty()) Config::recordingEnabled = true;
+
+    settings.seed = static_cast<uint64_t>(seed);
+    settings.maxTicks = static_cast<int>(maxTicks);
+    int rc = 0;
+    {
+        HeadlessRun run(settings);
+        run.runToEnd();
+        nlohmann::json report = run.report();
+        std::cout << report.dump() << std::endl;
+        if (report.contains("broken")) rc = 1;
+        if (!recordPath.empty()) {
+            std::ofstream out(recordPath, std::ios::binary);
+            const auto& samples = run.game().ghostRecorder().getNewData();
+            for (size_t i = 0; i < samples.size(); ++i) out << (i ? "," : "") << samples[i];
+            out << "\n";
+            if (!out) {
+                std::cerr << "torvex-drive: cannot write " << recordPath << "\n";
+                rc = 1;
+            }
+        }
+    }
+    return rc;
+}

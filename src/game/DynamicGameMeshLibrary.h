@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Mesh.h"
+
+class Game;
+
+// The obstacle models of the course's environment, handed out as clones that share geometry
+// and material. A model whose OBJ text the asset store cannot give stands in as a box, so a
+// course still builds; the log names it.
+class DynamicGameMeshLibrary {
+public:
+    // OBJ text of a model by base name; unset: the shared asset store's model files.
+    static inline std::function<std::optional<std::string>(const std::string&)> modelSource;
+    static std::optional<std::string> modelText(const std::string& name);
+
+    static void init(Game* game);
+    static bool isReady() { return _readyCount >= _maxReadyCount; }
+    static std::shared_ptr<plat::scene::Mesh> getModel(const std::string& id);
+    static plat::scene::GeometryPtr getModelGeometry(const std::string& id);
+    static bool hasModel(const std::string& id);
+    static void kill();
+
+private:
+    static void store(const std::string& id, const std::string& model, const std::string& texture);
+    static std::map<std::string, std::shared_ptr<plat::scene::Mesh>>& models();
+    static inline int _readyCount = 0;
+    static inline int _maxReadyCount = 0;
+};

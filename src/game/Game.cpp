@@ -1,0 +1,245 @@
+#include "game/Game.h"
+
+#include <cmath>
+
+#include "BrovikEventDispatcher.h"
+#include "Config.h"
+#include "Persistent.h"
+#include "dataDef/GeometryLibrary.h"
+#include "dataDef/LevelData.h"
+#include "dataDef/LevelResult.h"
+#include "dataDef/OBJLoader.h"
+#include "game/AwardsHandler.h"
+#include "game/DynamicGameMeshLibrary.h"
+#include "game/GameSounds.h"
+#include "game/GhostVehicleRecorder.h"
+#include "game/IGameHud.h"
+#include "game/MaterialLibrary.h"
+#include "game/fx/ChaseCamera.h"
+#include "game/fx/FXManager.h"
+#include "game/level/Level.h"
+#include "game/level/objects/LevelObject.h"
+#include "game/level/pickups/ScorePickup.h"
+#include "game/level/vehicle/Vehicle.h"
+#include "util/misc/Debug.h"
+#include "util/misc/Updater.h"
+
+Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services)), _hud(hud), _random(_services.seed) {
+    if (_services.scheduler) _tasks = std::make_unique<plat::TaskGroup>(*_services.scheduler);
+    _levelData = LevelData::selectedLevel;
+    _levelResult = std::make_shared<LevelResult>(_levelData);
+    if (_levelData) _levelResult->id = _levelData->id;
+    _ghostRecorder = std::make_shared<GhostVehicleRecorder>();
+    _awardsHandler = std::make_unique<AwardsHandler>();
+
+    if (_levelData) {
+        LevelData::Recording ghost;
+        if (Persistent::isOpen()) ghost = Persistent::getGhostDataForLevel(_levelData->id);
+        if (!ghost) ghost = LevelData::getBundledRecording(_levelData->id);
+        _ghostRecorder->setData(ghost);
+    }
+
+    _camera = std::make_unique<ChaseCamera>();
+    _scene = std::make_shared<plat::scene::Scene>();
+    _camera->camera()->farPlane = _levelData ? _levelData->farClip : LevelData::DEFAULT_FAR_CLIP;
+    _camera->camera()->nearPlane = 50;
+    _scene->lights.push_back({{-0.5, -1, 0.5}, 0xFFFDC5, 1, true});
+    if (_levelData) _scene->skyBox = _levelData->skyboxID;
+
+    _graphicsComponents.setScene(_scene);
+    _graphicsComponents.camera = _camera.get();
+    _graphicsComponents.skyBoxTexture = _scene->skyBox;
+    _graphicsComponents.fog = {true, 25, _camera->camera()->farPlane * 0.7, _levelData ? _levelData->fogColor : 0u};
+    _scene->fog = _graphicsComponents.fog;
+    _graphicsComponents.shadowMap = true;
+
+    _fxManager = std::make_unique<FXManager>(&_graphicsComponents, _levelData ? _levelData->environment : "");
+    _fxManager->makeParticles();
+
+    if (!_levelData) {
+        reportBroken("no course is selected");
+        return;
+    }
+    _level = std::make_unique<Level>(this);
+    if (_tasks) _tasks->setTimeout(50, [this] { checkIfReady(); });
+    else reportBroken("the run has no scheduler");
+}
+
+Game::~Game() { kill(); }
+
+void Game::reportBroken(const std::string& reason) {
+    if (isBroken()) return;
+    _brokenReason = reason;
+    Debug::print("Game.checkIfReady() - the course cannot be played: " + reason, "FF3333");
+    if (_services.hideLoading) _services.hideLoading();
+    if (_hud) _hud->showCourseBroken(reason);
+}
+
+void Game::checkIfReady() {
+    if (_killed || !_level) return;
+    if (_level->isBroken()) return reportBroken(_level->getBrokenReason());
+    const double p = _level->getFactoryProgress();
+    if (p < 1) {
+        if (_services.setLoadingProgress) _services.setLoadingProgress(p);
+        _tasks->setTimeout(300, [this] { checkIfReady(); });
+        return;
+    }
+    if (_ghostRecorder->hasData()) {
+        auto mat = std::make_shared<plat::scene::Material>();
+        mat->color = 0x000000;
+        mat->alpha = 0.3;
+        _ghost = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(10, 10, 10), mat);
+        _ghost->name = "ghost_brovik";
+        _ghost->position.z = -10000;
+        _ghost->castsShadows = false;
+        _scene->addChild(_ghost);
+        // The ghost's own model when the asset store has it; the cube stands in otherwise.
+        if (auto text = DynamicGameMeshLibrary::modelText("GhostBrovik")) {
+            std::string error;
+            if (auto geometry = OBJLoader("ghost_brovik").parseData(*text, &error)) {
+                _ghost->geometry = geometry;
+                _ghost->setScale(0.85);
+            } else {
+                Debug::print("Game.checkIfReady() - " + error, "FF3333");
+            }
+        }
+    }
+    onInitComplete();
+}
+
+void Game::onInitComplete() {
+    _timeUntilStart = 10000;
+    _created = true;
+    _paused = false;
+    _awardsHandler->setLevel(_level.get());
+    _level->start();
+    setInteractive(false);
+    if (Vehicle* v = _level->getVehicle()) _camera->setCamTarget(v->mesh);
+    _camera->camera()->position.y += 200;
+    Updater::getInstance().delayedCall([this] {
+        if (_killed) return;
+        if (_services.hideLoading) _services.hideLoading();
+        if (_services.setFrameRate) _services.setFrameRate(48);
+        _timeUntilStart = 3000;
+        if (_hud) _hud->showCountDown(true);
+        GameSounds::get().playMusic();
+        if (_hud) _hud->updateLevelTime();
+    }, 50, this);
+}
+
+void Game::startDo() {
+    _levelComplete = false;
+    _gameTick = 0;
+    _levelResult->stopWatchActive = true;
+    setInteractive(true);
+    if (_hud) _hud->showCountDown(false);
+}
+
+void Game::setInteractive(bool v) {
+    _isInteractive = v;
+    if (_level && _level->getVehicle()) _level->getVehicle()->setInteractive(v);
+}
+
+void Game::setPaused(bool p) {
+    _paused = p;
+    if (p)
+        setInteractive(false);
+    else if (_timeUntilStart <= 0 && !_finished)
+        setInteractive(true);
+}
+
+void Game::update(double dt, int) {
+    if (!_created || _killed) return;
+    if (!_paused) {
+        if (_timeUntilStart > 0) {
+            _timeUntilStart -= STOPWATCH_TIME_PER_FRAME;
+            if (_timeUntilStart <= 0) startDo();
+        }
+        const int t = _gameTick++;
+        _level->update(dt, t);
+        if (_killed) return;
+        if (_timeUntilStart <= 0) {
+            Vehicle* v = _level->getVehicle();
+            if (Config::recordingEnabled && !_levelComplete && v && v->mesh)
+                _ghostRecorder->record(static_cast<int>(v->mesh->position.x), static_cast<int>(v->mesh->position.y),
+                                       static_cast<int>(v->mesh->rotation.z), t);
+            if (_ghost) {
+                if (auto pose = _ghostRecorder->replay(t)) {
+                    _ghost->position = {pose->x, pose->y, pose->z};
+                    _ghost->rotation.z = pose->rotationZ;
+                }
+            }
+        }
+        if (_levelResult->stopWatchActive) _levelResult->stopWatchTime += STOPWATCH_TIME_PER_FRAME;
+    }
+    _camera->update();
+    _fxManager->update(dt, 0);
+}
+
+void Game::resetCheckPoint() {
+    // After the goal the run stays finished; before loading there is nothing to reset.
+    if (!_created || _finished || _killed) return;
+    _levelResult->numResets += 1;
+    _level->resetToLatestCheckPoint();
+}
+
+void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
+    Debug::print("onLevelObjectEvent() eventType: " + type);
+    if (_killed || !_level) return;
+    Vehicle* vehicle = _level->getVehicle();
+    auto bonus = [&](int ms) {
+        _levelResult->addBonusTime(ms);
+        if (vehicle) vehicle->addBonusTime(ms);
+    };
+    if (type == LevelObject::EVENT_PICKUP) {
+        if (dynamic_cast<ScorePickup*>(obj)) bonus(Config::pickupTime);
+    } else if (type == LevelObject::EVENT_FRONT_FLIP || type == LevelObject::EVENT_BACK_FLIP) {
+        if (vehicle) bonus(std::abs(vehicle->getRotationMeasurement().getLastRotations()) * Config::stuntTime);
+    } else if (type == LevelObject::EVENT_EXPLODE) {
+        if (!obj) return;
+        plat::scene::Vec3 at = obj->pos;
+        if (obj->nameID().starts_with(LevelObject::TYPE_BREAKABLE_WALL))
+            at.z -= 25;
+        else
+            at.y += 20;
+        _fxManager->spawnExplosion(at);
+        if (obj->getScore() > 0) bonus(obj->getScore());
+    } else if (type == LevelObject::EVENT_DEATH) {
+        // Once the goal is passed a death changes nothing: the run stays finished.
+        if (_justReset || _finished) return;
+        _justReset = true;
+        if (_hud) _hud->showStuck();
+        if (vehicle) _fxManager->spawnExplosion(vehicle->pos + plat::scene::Vec3{0, 1, 0});
+        setInteractive(false);
+        _levelResult->numResets += 1;
+        Updater::getInstance().delayedCall([this] {
+            if (_killed || !_level) return;
+            _level->resetToLatestCheckPoint();
+            _justReset = false;
+        }, 30, this);
+    } else if (type == LevelObject::EVENT_REACHED_GOAL) {
+        setInteractive(false);
+        _finished = true;
+        _levelResult->stopWatchActive = false;
+        _levelResult->ghostRecording = _ghostRecorder;
+        Updater::getInstance().delayedCall([this] {
+            if (_killed) return;
+            _levelComplete = true;
+            BrovikEventDispatcher::onLevelComplete(*_levelResult);
+        }, 90, this);
+    }
+}
+
+void Game::kill() {
+    if (_killed) return;
+    _killed = true;
+    if (_tasks) _tasks->cancelAll();
+    Updater::getInstance().removeDelayedCalls(this);
+    if (_awardsHandler) _awardsHandler->kill();
+    if (_level) _level->kill();
+    GeometryLibrary::kill();
+    DynamicGameMeshLibrary::kill();
+    MaterialLibrary::kill();
+    if (_services.setFrameRate) _services.setFrameRate(30);
+    GameSounds::get().stopGameSounds();
+}

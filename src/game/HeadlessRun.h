@@ -1,0 +1,83 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BrovikListener.h"
+#include "game/DriveInputs.h"
+#include "game/HeadlessHud.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
+#include "util/misc/IUpdateable3.h"
+
+class Game;
+class Persistent;
+namespace plat {
+class UrlService;
+}
+
+// One run of the selected course without a window: plays the run panel's part (the bus
+// order saved progress, panel, awards; Game first, then the HUD), drives the frame updater
+// on a virtual clock one frame interval per frame, and feeds a driving script into the HUD's
+// key flags. Saved progress goes to a temporary folder unless one is given.
+class HeadlessRun : public IUpdateable3, public BrovikListener {
+public:
+    struct Settings {
+        uint64_t seed = 1;
+        int maxTicks = 10000;          // game ticks after the start signal
+        int maxLoadingFrames = 3000;   // a course that is not ready by then counts as broken
+        std::string dataDir;           // empty: a temporary folder, removed afterwards
+        std::vector<std::pair<std::string, std::string>> mounts; // load prefix -> folder
+        DriveInputs inputs;
+    };
+    struct Event {
+        int tick;         // game tick; -1 before the start signal
+        std::string type;
+        std::string object;
+    };
+
+    explicit HeadlessRun(Settings settings);
+    ~HeadlessRun() override;
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // One frame; false once the run is over (completion broadcast, broken course, tick limit).
+    bool frame();
+    void runToEnd();
+    bool over() const;
+    // course, reachedGoal, stopwatch, bonus, finalTime, medal, resets, ticks, events, chassis.
+    nlohmann::json report() const;
+
+    Game& game() { return *_game; }
+    HeadlessHud& hud() { return _hud; }
+    plat::Scheduler& scheduler() { return _scheduler; }
+    const std::vector<Event>& events() const { return _events; }
+    int frames() const { return _frames; }
+    std::string brokenReason() const;
+    // Called at the start of every panel update, before the script and the game.
+    std::function<void()> beforeUpdate;
+
+    void update(double dt, int tick) override;
+    void onLevelObjectEvent(LevelObject* object, const std::string& type) override;
+    void onLevelComplete(const LevelResult& result) override;
+
+private:
+    void applyInputs();
+
+    Settings _settings;
+    plat::ManualClock _clock;
+    plat::Scheduler _scheduler{_clock};
+    std::unique_ptr<plat::UrlService> _urls;
+    std::string _tempDir;
+    std::unique_ptr<Persistent> _persistent;
+    HeadlessHud _hud;
+    std::unique_ptr<Game> _game;
+    size_t _nextCommand = 0;
+    double _frameMs = 1000.0 / 30;
+    int _frames = 0;
+    std::vector<Event> _events;
+};

@@ -1,0 +1,37 @@
+#include "game/autopilot/AutopilotDrive.h"
+
+#include <sstream>
+
+#include "game/autopilot/InputScriptWriter.h"
+
+namespace {
+const std::string PARAMS_PREFIX = "# autopilot ";
+}
+
+bool runAutopilot(const HeadlessRun::Settings& settings, const AutopilotDriveOptions& options,
+                  AutopilotSearch::Outcome* outcome, std::string* error) {
+    AutopilotParams start;
+    if (!options.params.empty() && !AutopilotParams::parse(options.params, &start, error)) return false;
+    AutopilotSearch::Options so;
+    so.maxRuns = options.maxRuns;
+    so.log = options.log;
+    AutopilotSearch search(settings, so);
+    *outcome = options.search ? search.search(start) : search.runOnce(start);
+    return true;
+}
+
+std::string autopilotScriptText(const std::string& course, const AutopilotSearch::Outcome& outcome) {
+    std::string head = "# " + course + ": the autopilot's best run";
+    head += outcome.reachedGoal ? ", goal reached" : ", goal NOT reached";
+    head += ", final time " + std::to_string(outcome.finalTime) + " ms, resets " + std::to_string(outcome.resets) + "\n";
+    head += "# Found again with: torvex-autopilot --course " + course + " --write tools/runs/" + course + ".inputs\n";
+    head += PARAMS_PREFIX + outcome.params.toText() + "\n";
+    return head + outcome.script;
+}
+
+std::string autopilotParamsFromScript(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(PARAMS_PREFIX, 0) == 0) return line.substr(PARAMS_PREFIX.size());
+    return "";
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "game/HeadlessRun.h"
+#include "game/autopilot/AutopilotSearch.h"
+
+// What the headless driver's --autopilot does: drive the selected course with the autopilot
+// and, unless told otherwise, search its settings for the fastest run that reaches the goal.
+struct AutopilotDriveOptions {
+    bool search = true;
+    int maxRuns = 400;
+    std::string params; // AutopilotParams text to start from; empty: the defaults
+    std::function<void(const std::string&)> log;
+};
+
+// The chosen run. False with *error when the start settings do not read.
+bool runAutopilot(const HeadlessRun::Settings& settings, const AutopilotDriveOptions& options,
+                  AutopilotSearch::Outcome* outcome, std::string* error);
+
+// The run's driving script, headed by comment lines that name the course, the settings that
+// made it and its result, so a later search can start from them.
+std::string autopilotScriptText(const std::string& course, const AutopilotSearch::Outcome& outcome);
+// The settings line of such a script, when it has one.
+std::string autopilotParamsFromScript(const std::string& text);

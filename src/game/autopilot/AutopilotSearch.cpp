@@ -1,0 +1,150 @@
+#include "game/autopilot/AutopilotSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Config.h"
+#include "game/Game.h"
+#include "game/GhostVehicleRecorder.h"
+#include "game/autopilot/Autopilot.h"
+#include "util/misc/Updater.h"
+
+namespace {
+
+// Speed limits tried for a stretch before trouble, slowest last.
+constexpr double ZONE_SPEEDS[] = {340, 290, 240, 190, 140};
+// How long such a stretch is, and how far before the trouble it ends.
+constexpr double ZONE_LENGTHS[] = {250, 500, 900};
+constexpr double ZONE_ENDS[] = {0, 250};
+
+} // namespace
+
+double AutopilotSearch::Outcome::cost() const {
+    if (broken) return 1e12;
+    if (qualifies()) return finalTime + 3000.0 * resets;
+    // Far behind any finished run; the farther it got cleanly, the better.
+    return 1e9 - cleanX + (reachedGoal ? 0 : 1e6) + resets * 1e3;
+}
+
+AutopilotSearch::AutopilotSearch(HeadlessRun::Settings base, Options options)
+    : _base(std::move(base)), _options(std::move(options)) {
+    _base.inputs = DriveInputs();
+}
+
+void AutopilotSearch::note(const std::string& line) const {
+    if (_options.log) _options.log(line);
+}
+
+AutopilotSearch::Outcome AutopilotSearch::runOnce(const AutopilotParams& params) {
+    ++_runs;
+    Outcome out;
+    out.params = params;
+    // Every run starts from the same loop state, so none depends on what ran before it.
+    Updater::getInstance().resetTick();
+    Autopilot pilot(params);
+    {
+        HeadlessRun run(_base);
+        pilot.attach(run);
+        run.runToEnd();
+        out.report = run.report();
+        out.broken = out.report.contains("broken");
+        if (Config::recordingEnabled) out.ghost = run.game().ghostRecorder().getNewData();
+    }
+    out.reachedGoal = out.report.value("reachedGoal", false);
+    out.resets = out.report.value("resets", 0);
+    out.finalTime = out.report.value("finalTime", 0);
+    out.cleanX = pilot.cleanX();
+    out.troubleX = pilot.troubleX().value_or(pilot.cleanX());
+    out.script = pilot.script().text();
+    return out;
+}
+
+bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Outcome* best, const char* what) {
+    bool improved = false;
+    for (const AutopilotParams& p : candidates) {
+        if (!budgetLeft()) break;
+        if (p == best->params) continue;
+        Outcome o = runOnce(p);
+        if (better(o, *best)) {
+            *best = std::move(o);
+            improved = true;
+            note(std::string(what) + ": " + best->params.toText() + " -> goal " + (best->reachedGoal ? "yes" : "no") +
+                 ", resets " + std::to_string(best->resets) + ", time " + std::to_string(best->finalTime) + ", clean to " +
+                 std::to_string(static_cast<int>(best->cleanX)));
+        }
+    }
+    return improved;
+}
+
+AutopilotSearch::Outcome AutopilotSearch::search(const AutopilotParams& start) {
+    Outcome best = runOnce(start);
+    note("start: " + start.toText() + " -> goal " + (best.reachedGoal ? "yes" : "no") + ", resets " +
+         std::to_string(best.resets) + ", time " + std::to_string(best.finalTime) + ", clean to " +
+         std::to_string(static_cast<int>(best.cleanX)));
+    if (best.broken) return best;
+
+    // Whole-course knobs, one at a time, twice round.
+    for (int round = 0; round < 2 && budgetLeft(); ++round) {
+        bool changed = false;
+        std::vector<AutopilotParams> c;
+        for (double v : {1000.0, 400.0, 360.0, 320.0, 280.0}) {
+            AutopilotParams p = best.params;
+            p.topSpeed = v;
+            c.push_back(p);
+        }
+        changed |= tryAll(c, &best, "top speed");
+        c.clear();
+        for (double v : {-0.15, -0.05, 0.0, 0.08, 0.16, 0.25}) {
+            AutopilotParams p = best.params;
+            p.landingBias = v;
+            c.push_back(p);
+        }
+        changed |= tryAll(c, &best, "landing");
+        c.clear();
+        for (double v : {0.6, 1.0, 1.6, 2.5}) {
+            AutopilotParams p = best.params;
+            p.airGain = v;
+            c.push_back(p);
+        }
+        changed |= tryAll(c, &best, "air lean");
+        c.clear();
+        for (double v : {0.0, 2.0, 4.0, 8.0}) {
+            AutopilotParams p = best.params;
+            p.groundGain = v;
+            c.push_back(p);
+        }
+        changed |= tryAll(c, &best, "ground lean");
+        if (!changed) break;
+    }
+
+    // Slower stretches before the first trouble, until the run is clean or nothing helps.
+    for (int fix = 0; fix < 12 && budgetLeft() && !(best.reachedGoal && best.resets == 0); ++fix) {
+        const double at = best.troubleX;
+        std::vector<AutopilotParams> c;
+        for (double end : ZONE_ENDS)
+            for (double len : ZONE_LENGTHS)
+                for (double v : ZONE_SPEEDS) {
+                    AutopilotParams p = best.params;
+                    p.zones.push_back({at - end - len, at - end, v});
+                    c.push_back(p);
+                }
+        if (!tryAll(c, &best, "slow stretch")) break;
+    }
+
+    // Give back speed that no stretch needs: drop each zone or raise its limit.
+    for (int round = 0; round < 2 && budgetLeft(); ++round) {
+        bool changed = false;
+        for (size_t i = 0; i < best.params.zones.size() && budgetLeft(); ++i) {
+            std::vector<AutopilotParams> c;
+            AutopilotParams drop = best.params;
+            drop.zones.erase(drop.zones.begin() + static_cast<std::ptrdiff_t>(i));
+            c.push_back(drop);
+            AutopilotParams faster = best.params;
+            faster.zones[i].speed += 50;
+            c.push_back(faster);
+            changed |= tryAll(c, &best, "less braking");
+        }
+        if (!changed) break;
+    }
+    return best;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/HeadlessRun.h"
+#include "game/autopilot/AutopilotParams.h"
+
+// Finds good autopilot settings for one course by re-running the deterministic simulation:
+// first the whole-course knobs, then slower stretches before each place where the car came
+// to grief, then it gives back the speed those stretches do not need.
+class AutopilotSearch {
+public:
+    static constexpr int MAX_RESETS = 2;
+
+    // One autopilot run of the course.
+    struct Outcome {
+        AutopilotParams params;
+        nlohmann::json report;  // what a scripted run prints
+        std::string script;     // the driving script that replays it
+        std::vector<int> ghost; // the pose samples, when recording is on
+        bool reachedGoal = false;
+        int resets = 0;
+        int finalTime = 0;
+        // Farthest x before the first reset or "death" (the farthest x of all when none).
+        double cleanX = 0;
+        // Where the first trouble began: the x the car was at when it came to grief.
+        double troubleX = 0;
+        bool broken = false;
+
+        bool qualifies() const { return reachedGoal && resets <= MAX_RESETS; }
+        // Smaller is better: qualifying runs by time (a reset weighs 3 s), then the others by
+        // how far they got cleanly.
+        double cost() const;
+    };
+
+    struct Options {
+        int maxRuns = 400;
+        std::function<void(const std::string&)> log; // progress lines; none when unset
+    };
+
+    // base: the run's settings (course mounts, seed, tick limit); its inputs are ignored.
+    AutopilotSearch(HeadlessRun::Settings base, Options options);
+
+    Outcome runOnce(const AutopilotParams& params);
+    // The best run found from `start`.
+    Outcome search(const AutopilotParams& start);
+    int runs() const { return _runs; }
+
+private:
+    bool better(const Outcome& a, const Outcome& b) const { return a.cost() < b.cost(); }
+    void note(const std::string& line) const;
+    bool budgetLeft() const { return _runs < _options.maxRuns; }
+    // Tries each candidate; keeps the best one if it beats `best`. True when it did.
+    bool tryAll(const std::vector<AutopilotParams>& candidates, Outcome* best, const char* what);
+
+    HeadlessRun::Settings _base;
+    Options _options;
+    int _runs = 0;
+};

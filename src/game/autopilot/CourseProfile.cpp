@@ -1,0 +1,151 @@
+#include "game/autopilot/CourseProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <box2d/box2d.h>
+
+#include "game/level/ContactAction.h"
+#include "game/level/Level.h"
+#include "game/level/PhysicsTag.h"
+#include "game/level/objects/CheckPoint.h"
+#include "game/level/objects/DeathSurface.h"
+#include "game/level/objects/Goal.h"
+#include "game/level/objects/LevelObject.h"
+
+namespace {
+
+// Physics to world units: x * 10, y * -10.
+std::pair<double, double> toWorld(const b2Vec2& p) { return {p.x / Level::PHYS_SCALE, -p.y / Level::PHYS_SCALE}; }
+
+bool isGround(b2Body* body) {
+    PhysicsTag* tag = PhysicsTag::of(body);
+    if (!tag || tag->tagKind() != PhysicsTag::Kind::ContactAction) return false;
+    return static_cast<ContactAction*>(tag)->type == ContactAction::TYPE_TRAIL;
+}
+
+// The highest point of a convex polygon above x, or NO_GROUND when x is outside it.
+double topOf(const CourseProfile::Polygon& pts, double x) {
+    double top = CourseProfile::NO_GROUND;
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % n];
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        if (x < ax || x > bx) continue;
+        const double y = bx - ax < 1e-9 ? std::max(ay, by) : ay + (by - ay) * (x - ax) / (bx - ax);
+        top = std::max(top, y);
+    }
+    return top;
+}
+
+} // namespace
+
+CourseProfile CourseProfile::fromPolygons(const std::vector<Polygon>& polygons) {
+    CourseProfile p;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Polygon& poly : polygons)
+        for (auto [x, y] : poly) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    if (!(lo < hi)) return p;
+    p._x0 = std::floor(lo / STEP) * STEP;
+    const size_t n = static_cast<size_t>(std::ceil((hi - p._x0) / STEP)) + 1;
+    p._heights.assign(n, NO_GROUND);
+    for (const Polygon& poly : polygons) p.addPolygon(poly);
+    return p;
+}
+
+void CourseProfile::addPolygon(const Polygon& pts) {
+    if (pts.size() < 3) return;
+    double lo = pts[0].first, hi = lo;
+    for (auto [x, y] : pts) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    const auto first = static_cast<size_t>(std::max(0.0, std::ceil((lo - _x0) / STEP)));
+    for (size_t i = first; i < _heights.size(); ++i) {
+        const double x = _x0 + STEP * static_cast<double>(i);
+        if (x > hi) break;
+        _heights[i] = std::max(_heights[i], topOf(pts, x));
+    }
+}
+
+CourseProfile CourseProfile::fromLevel(const Level& level) {
+    std::vector<Polygon> polygons;
+    if (b2World* world = level.getWorld()) {
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_staticBody || !isGround(b)) continue;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->GetType() != b2Shape::e_polygon) continue;
+                const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+                Polygon poly;
+                for (int i = 0; i < shape->m_count; ++i) poly.push_back(toWorld(b2Mul(b->GetTransform(), shape->m_vertices[i])));
+                polygons.push_back(std::move(poly));
+            }
+        }
+    }
+    CourseProfile p = fromPolygons(polygons);
+    for (const auto& obj : level.objects()) {
+        if (dynamic_cast<const CheckPoint*>(obj.get())) {
+            p._checkpoints.push_back(obj->pos.x);
+        } else if (dynamic_cast<const Goal*>(obj.get())) {
+            p._goalX = std::min(p._goalX, obj->pos.x);
+        } else if (dynamic_cast<const DeathSurface*>(obj.get()) && obj->body) {
+            b2AABB box;
+            box.lowerBound = b2Vec2(1e9f, 1e9f);
+            box.upperBound = b2Vec2(-1e9f, -1e9f);
+            for (b2Fixture* f = obj->body->GetFixtureList(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
+            if (box.lowerBound.x <= box.upperBound.x)
+                p._deathSpans.push_back({box.lowerBound.x / Level::PHYS_SCALE, box.upperBound.x / Level::PHYS_SCALE,
+                                         -box.lowerBound.y / Level::PHYS_SCALE});
+        }
+    }
+    std::sort(p._checkpoints.begin(), p._checkpoints.end());
+    return p;
+}
+
+double CourseProfile::heightAt(double x) const {
+    if (_heights.empty() || !(x >= _x0)) return NO_GROUND;
+    const double f = (x - _x0) / STEP;
+    const auto i = static_cast<size_t>(f);
+    if (i + 1 >= _heights.size()) return i < _heights.size() ? _heights[i] : NO_GROUND;
+    const double a = _heights[i], b = _heights[i + 1];
+    const double frac = f - static_cast<double>(i);
+    // At the edge of a gap take the nearer sample rather than blending with "no ground".
+    if (a <= NO_GROUND || b <= NO_GROUND) return frac < 0.5 ? a : b;
+    return a + (b - a) * frac;
+}
+
+double CourseProfile::slopeAt(double x, double half) const {
+    const double a = heightAt(x - half), b = heightAt(x + half);
+    if (a <= NO_GROUND || b <= NO_GROUND || half <= 0) return 0;
+    return (b - a) / (2 * half);
+}
+
+bool CourseProfile::firstHit(double x, double y, double vx, double vy, double g, double maxTime, double clearance,
+                             double* hitX, double* hitTime) const {
+    // Small time steps: at top speed a step covers under two samples.
+    const double dt = 1.0 / 240;
+    for (double t = 0; t <= maxTime; t += dt) {
+        const double px = x + vx * t, py = y + vy * t - 0.5 * g * t * t;
+        const double h = heightAt(px);
+        if (h > NO_GROUND && py - clearance <= h) {
+            if (hitX) *hitX = px;
+            if (hitTime) *hitTime = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CourseProfile::overDeath(double x) const {
+    for (const Span& s : _deathSpans)
+        if (x >= s.x0 && x <= s.x1) return true;
+    return false;
+}

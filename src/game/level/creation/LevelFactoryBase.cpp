@@ -1,0 +1,231 @@
+#include "game/level/creation/LevelFactoryBase.h"
+
+#include <stdexcept>
+
+#include "dataDef/LevelData.h"
+#include "dataDef/OBJLoader.h"
+#include "game/DynamicGameMeshLibrary.h"
+#include "game/Game.h"
+#include "game/MaterialLibrary.h"
+#include "game/level/Level.h"
+#include "game/level/creation/CourseZipClassifier.h"
+#include "game/level/creation/GroundOutline.h"
+#include "game/level/vehicle/Vehicle.h"
+#include "platform/net/UrlLoader.h"
+#include "platform/zip/ZipArchive.h"
+#include "util/misc/Debug.h"
+
+LevelFactoryBase::LevelFactoryBase(Game* game, Level* level) : _game(game), _level(level) {
+    _defaultDynamicMaterial = std::make_shared<plat::scene::Material>();
+    _defaultDynamicMaterial->name = "default_dynamic";
+    _defaultDynamicMaterial->textureName = "checker";
+    _defaultDynamicMaterial->ambient = 0.6;
+    _defaultDynamicMaterial->specular = 0.6;
+    _defaultDynamicMaterial->ambientColor = 0x444444;
+    if (game && game->scheduler()) _tasks = std::make_unique<plat::TaskGroup>(*game->scheduler());
+}
+
+LevelFactoryBase::~LevelFactoryBase() { kill(); }
+
+void LevelFactoryBase::kill() {
+    _killed = true;
+    if (_tasks) _tasks->cancelAll();
+    if (_zipLoader) _zipLoader->cancel();
+}
+
+void LevelFactoryBase::fail(const std::string& reason) {
+    if (isBroken() || _killed) return;
+    _brokenReason = reason;
+    Debug::print("LevelFactoryBase - the course cannot be built: " + reason, "FF3333");
+    if (_tasks) _tasks->cancelAll();
+    if (_zipLoader) _zipLoader->cancel();
+}
+
+void LevelFactoryBase::startLoading() {
+    const LevelData* data = _game ? _game->getLevelData().get() : nullptr;
+    if (!data) return fail("no course is selected");
+    if (!_tasks) return fail("the run has no scheduler");
+    Debug::print("LevelFacotory.loadLevelZip() " + data->zipPath);
+    plat::UrlService* urls = _game->urlService();
+    if (!urls) return fail("the run has no file loader for " + data->zipPath);
+    _zipLoader = std::make_unique<plat::UrlLoader>(*urls);
+    plat::UrlRequest req(data->zipPath);
+    _zipLoader->load(req, [this](const plat::UrlResponse& r) { onAssetsLoaded(r.ok, r.data, r.error); });
+}
+
+void LevelFactoryBase::onAssetsLoaded(bool ok, const std::string& data, const std::string& error) {
+    if (_killed) return;
+    if (!ok) return fail("the course zip cannot be loaded: " + error);
+    startPopulate(std::vector<uint8_t>(data.begin(), data.end()));
+}
+
+void LevelFactoryBase::startPopulate(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    auto zip = plat::ZipArchive::read(bytes, &error);
+    if (!zip) return fail("the course zip cannot be read: " + error);
+    _zipLoaded = true;
+    _zipFile = std::make_unique<plat::ZipArchive>(std::move(*zip));
+    _zipEntries = 0;
+    populateLoader();
+}
+
+void LevelFactoryBase::populateLoader() {
+    if (_killed || isBroken()) return;
+    if (_zipFile && _zipEntries < _zipFile->entries().size()) {
+        const plat::ZipEntry& e = _zipFile->entries()[_zipEntries++];
+        Debug::print("LevelFactoryBase.populateMultiLoader() : File extracted from zip: " + e.name);
+        if (!e.directory) {
+            if (auto id = CourseZipClassifier::idFor(e.name)) _entries.emplace(*id, std::string(e.bytes.begin(), e.bytes.end()));
+        }
+        tasks().setTimeout(30, [this] { populateLoader(); });
+        return;
+    }
+    _zipFile.reset();
+    startBuilding();
+}
+
+void LevelFactoryBase::startBuilding() {
+    const LevelData& data = *_game->getLevelData();
+    // Everything the course needs must be there before anything is built.
+    for (const std::string& id : {CourseZipClassifier::STATICS, CourseZipClassifier::OBJECTS})
+        if (!_entries.count(id)) return fail("the course zip has no " + id + " entry");
+    for (const std::string& path : data.materialGroups) {
+        const std::string id = LevelData::getIDFromPath(path);
+        if (!_entries.count(id)) return fail("the course zip has no mesh for the material group \"" + id + "\"");
+    }
+    DynamicGameMeshLibrary::init(_game);
+    MaterialLibrary::init(_game);
+    parseMaterialGroup();
+    if (isBroken()) return;
+    tasks().setTimeout(200, [this] { waitForModelLib(); });
+}
+
+void LevelFactoryBase::parseMaterialGroup() {
+    if (_killed || isBroken()) return;
+    const LevelData& data = *_game->getLevelData();
+    const int n = static_cast<int>(data.materialGroups.size());
+    if (_materialGroupIndex < n) {
+        const std::string groupId = LevelData::getIDFromPath(data.materialGroups[static_cast<size_t>(_materialGroupIndex)]);
+        auto it = _entries.find(groupId);
+        if (it == _entries.end()) return fail("the course zip has no mesh for the material group \"" + groupId + "\"");
+        Debug::print("LevelFactoryBase.parseMaterialGroup(): " + groupId + "  " + std::to_string(_materialGroupIndex) + "/" +
+                     std::to_string(n) + ",  bodies created:" + (_bodiesCreated ? "true" : "false"));
+        std::string error;
+        auto geometry = OBJLoader(data.id + "_" + groupId).parseData(it->second, &error);
+        if (!geometry) return fail(error);
+        // The parse reports on a later turn, so one group is meshed per turn.
+        tasks().setTimeout(0, [this, geometry, groupId] {
+            if (_killed || isBroken()) return;
+            auto mesh = std::make_shared<plat::scene::Mesh>(geometry, MaterialLibrary::getMaterial(groupId));
+            mesh->name = groupId;
+            _game->getGraphicsComponents().addChild(mesh);
+            ++_materialGroupIndex;
+            parseMaterialGroup();
+        });
+        return;
+    }
+    if (_bodiesCreated) {
+        Debug::print("LevelFactoryBase.parseMaterialGroup(): all done!");
+        onMainComplete();
+    } else {
+        Debug::print("LevelFactoryBase.parseMaterialGroup(): sleep in wait for bodies");
+        tasks().setTimeout(200, [this] { parseMaterialGroup(); });
+    }
+}
+
+void LevelFactoryBase::waitForModelLib() {
+    if (_killed || isBroken()) return;
+    if (!DynamicGameMeshLibrary::isReady()) {
+        tasks().setTimeout(300, [this] { waitForModelLib(); });
+        return;
+    }
+    parseObjects(_entries[CourseZipClassifier::OBJECTS]);
+    if (isBroken()) return;
+    parseStatics(_entries[CourseZipClassifier::STATICS]);
+}
+
+void LevelFactoryBase::parseStatics(const std::string& text) {
+    std::vector<GroundOutline::Piece> pieces;
+    std::string error;
+    bool openTail = false;
+    if (!GroundOutline::parse(text, &pieces, &error, &openTail)) return fail(error);
+    if (openTail) Debug::print("LevelFactoryBase.parseStatics(): the last run of vertex lines is not closed and makes no ground");
+    // Check every piece first: a broken course builds none of its ground.
+    std::vector<GroundOutline::Polygon> polygons(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!GroundOutline::makePolygon(pieces[i], &polygons[i], &error)) return fail(error);
+    _groundTag = std::make_unique<ContactAction>(ContactAction::TYPE_TRAIL, false, nullptr);
+    b2World* world = _level->getWorld();
+    for (const GroundOutline::Polygon& p : polygons) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = p.centre;
+        def.angle = 0;
+        b2Body* body = world->CreateBody(&def);
+        b2PolygonShape shape;
+        shape.Set(p.points.data(), static_cast<int32>(p.points.size()));
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 0;
+        fd.friction = 1;
+        fd.restitution = 0.1f;
+        body->CreateFixture(&fd);
+        PhysicsTag::attach(body, _groundTag.get());
+        ++_groundPieces;
+    }
+    _bodiesCreated = true;
+}
+
+void LevelFactoryBase::onMainComplete() {
+    _hasCompleted = true;
+    Debug::print("LevelFactoryBase.onMainComplete()");
+}
+
+double LevelFactoryBase::getFactoryProgress() const {
+    const LevelData* data = _game ? _game->getLevelData().get() : nullptr;
+    const double n = data ? static_cast<double>(data->materialGroups.size()) : 0;
+    double groups;
+    if (n >= 2)
+        groups = _materialGroupIndex / (n - 1);
+    else
+        groups = _materialGroupIndex >= n ? 1 : 0; // one group or none: done once all are meshed
+    const double bodies = _bodiesCreated ? 1 : 0;
+    auto v = vehicleForProgress();
+    const double vehicle = v && v->isReady() ? 1 : 0;
+    const double zip = _zipLoaded ? 1 : 0;
+    double p = (groups + bodies + vehicle + zip) / 4 + 0.000001;
+    if (p != p) p = 0;
+    if (p >= 1 && !_hasCompleted) p = 0.95;
+    return p;
+}
+
+b2Body* LevelFactoryBase::makeDynamicBody(double x, double y, const std::string& shape, double w, double h, double angle,
+                                          double density, double friction) {
+    if (shape != SHAPE_CIRCLE && shape != SHAPE_BOX && shape != SHAPE_CLIMB_BOX) throw std::invalid_argument("unknown shape type!");
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(static_cast<float>(x * Level::PHYS_SCALE), static_cast<float>(y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    def.angle = static_cast<float>(angle);
+    b2Body* body = _level->getWorld()->CreateBody(&def);
+    b2FixtureDef fd;
+    fd.density = static_cast<float>(density);
+    fd.friction = static_cast<float>(friction);
+    fd.restitution = 0.2f;
+    b2CircleShape circle;
+    b2PolygonShape poly;
+    if (shape == SHAPE_CIRCLE) {
+        circle.m_radius = static_cast<float>(w * 0.1);
+        fd.shape = &circle;
+    } else if (shape == SHAPE_BOX) {
+        poly.SetAsBox(static_cast<float>(w * 0.1), static_cast<float>(h * 0.1));
+        fd.shape = &poly;
+    } else {
+        const float W = static_cast<float>(w * 0.1), H = static_cast<float>(h * 0.1);
+        b2Vec2 v[4] = {b2Vec2(-0.2f * W, -H), b2Vec2(0.2f * W, -H), b2Vec2(W, H), b2Vec2(-W, H)};
+        poly.Set(v, 4);
+        fd.shape = &poly;
+    }
+    body->CreateFixture(&fd);
+    body->ResetMassData();
+    return body;
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "game/level/ContactAction.h"
+#include "platform/core/Scheduler.h"
+#include "platform/scene/Material.h"
+
+class Game;
+class Level;
+class Vehicle;
+namespace plat {
+class UrlLoader;
+class ZipArchive;
+}
+
+// The course factory: takes the course zip apart one entry at a time, builds one mesh per
+// material group, the course objects and the static ground, and reports its progress. A
+// course that cannot be built is reported as broken (isBroken) instead of loading for ever.
+// Every step runs on timers of the run's scheduler, all cancelled by kill().
+class LevelFactoryBase {
+public:
+    static inline const std::string SHAPE_CIRCLE = "circle";
+    static inline const std::string SHAPE_BOX = "box";
+    static inline const std::string SHAPE_CLIMB_BOX = "climb_box";
+
+    LevelFactoryBase(Game* game, Level* level);
+    virtual ~LevelFactoryBase();
+    LevelFactoryBase(const LevelFactoryBase&) = delete;
+    LevelFactoryBase& operator=(const LevelFactoryBase&) = delete;
+
+    virtual std::shared_ptr<Vehicle> createVehicle() = 0;
+    // Starts the download of the course zip.
+    void startLoading();
+    virtual double getFactoryProgress() const;
+    virtual void kill();
+
+    // Makes the course's objects from the object list text.
+    virtual void parseObjects(const std::string& text) = 0;
+    // A dynamic body at world (x, y); w and h are half extents in world units. Throws
+    // std::invalid_argument "unknown shape type!" for any other shape.
+    b2Body* makeDynamicBody(double x, double y, const std::string& shape, double w, double h, double angle = 0,
+                            double density = 1, double friction = 1);
+    plat::scene::MaterialPtr getDefaultDynamicMaterial() const { return _defaultDynamicMaterial; }
+
+    bool isBroken() const { return !_brokenReason.empty(); }
+    const std::string& getBrokenReason() const { return _brokenReason; }
+    bool hasCompleted() const { return _hasCompleted; }
+    bool bodiesCreated() const { return _bodiesCreated; }
+    int materialGroupIndex() const { return _materialGroupIndex; }
+    // The stored entry contents by id (the first entry of an id wins).
+    const std::map<std::string, std::string>& storedEntries() const { return _entries; }
+    size_t groundPieces() const { return _groundPieces; }
+
+    // Turns the zip's bytes into stored entries and starts handing them over.
+    void startPopulate(const std::vector<uint8_t>& bytes);
+
+protected:
+    // The course cannot be built: trace it and stop every step.
+    void fail(const std::string& reason);
+    virtual void onMainComplete();
+    virtual std::shared_ptr<Vehicle> vehicleForProgress() const = 0;
+    plat::TaskGroup& tasks() { return *_tasks; }
+
+    Game* _game;
+    Level* _level;
+    plat::scene::MaterialPtr _defaultDynamicMaterial;
+    bool _bodiesCreated = false;
+    int _materialGroupIndex = 0;
+    bool _hasCompleted = false;
+    bool _zipLoaded = false;
+    bool _killed = false;
+
+private:
+    void onAssetsLoaded(bool ok, const std::string& data, const std::string& error);
+    void populateLoader();
+    void startBuilding();
+    void parseMaterialGroup();
+    void waitForModelLib();
+    void parseStatics(const std::string& text);
+
+    std::unique_ptr<plat::TaskGroup> _tasks;
+    std::unique_ptr<plat::UrlLoader> _zipLoader;
+    std::unique_ptr<plat::ZipArchive> _zipFile;
+    size_t _zipEntries = 0;
+    std::map<std::string, std::string> _entries;
+    std::string _brokenReason;
+    std::unique_ptr<ContactAction> _groundTag;
+    size_t _groundPieces = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "game/level/creation/LevelFactory.h"
+#include "platform/scene/Mesh.h"
+#include "util/misc/IUpdateable3.h"
+
+// The factory of "tropical" courses: also lays out the scrolling water plane.
+class LevelFactoryTropical : public LevelFactory, public IUpdateable3 {
+public:
+    LevelFactoryTropical(Game* game, Level* level) : LevelFactory(game, level) {}
+    ~LevelFactoryTropical() override;
+
+    void kill() override;
+    // Scrolls the water's two normal maps; every frame, paused or not.
+    void update(double dt, int tick) override;
+    const std::shared_ptr<plat::scene::Mesh>& water() const { return _water; }
+    double normalOffset(int map, int axis) const { return _offsets[map][axis]; }
+
+protected:
+    void onMainComplete() override;
+
+private:
+    std::shared_ptr<plat::scene::Mesh> _water;
+    double _offsets[2][2] = {{0, 0}, {0, 0}};
+};

@@ -1,0 +1,43 @@
+#include "game/level/objects/DeathSurface.h"
+
+#include <numbers>
+
+#include "BrovikEventDispatcher.h"
+#include "game/level/Level.h"
+
+DeathSurface::~DeathSurface() {
+    // The body may outlive this object inside the world; it must not point at a freed tag.
+    if (body && PhysicsTag::of(body) == _tag.get()) PhysicsTag::attach(body, nullptr);
+}
+
+void DeathSurface::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
+    LevelObject::setup(p, rot, size, world, factory);
+    _world = world;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    def.angle = static_cast<float>(-(rot.z * std::numbers::pi / 180));
+    body = world->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.density = 0;
+    fd.friction = 1;
+    fd.restitution = 0.1f;
+    body->CreateFixture(&fd);
+}
+
+void DeathSurface::reset(CheckPoint*) {
+    if (body) {
+        auto tag = std::make_unique<ContactAction>(ContactAction::TYPE_DEATH, true, this);
+        PhysicsTag::attach(body, tag.get());
+        _tag = std::move(tag);
+    }
+    if (_level) _level->setDeathSurfacesEnabled(true);
+}
+
+void DeathSurface::onContactAction(ContactAction*) {
+    if (_level && _level->deathSurfacesEnabled()) BrovikEventDispatcher::onLevelObjectEvent(this, EVENT_DEATH);
+    if (_level) _level->setDeathSurfacesEnabled(false);
+}

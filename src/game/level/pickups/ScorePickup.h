@@ -1,0 +1,5 @@
+#pragma once
+#include "game/level/pickups/Pickup.h"
+
+// A pickup worth bonus time.
+class ScorePickup : public Pickup {};

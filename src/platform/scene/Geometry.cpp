@@ -1,0 +1,37 @@
+#include "platform/scene/Geometry.h"
+
+namespace plat::scene {
+
+namespace {
+void addQuad(Geometry& g, const float (&c)[4][3], const float (&n)[3]) {
+    const uint32_t base = static_cast<uint32_t>(g.vertexCount());
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        g.positions.insert(g.positions.end(), {c[i][0], c[i][1], c[i][2]});
+        g.normals.insert(g.normals.end(), {n[0], n[1], n[2]});
+        g.uvs.insert(g.uvs.end(), {uv[i][0], uv[i][1]});
+    }
+    g.indices.insert(g.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+} // namespace
+
+std::shared_ptr<Geometry> Geometry::box(float w, float h, float d) {
+    auto g = std::make_shared<Geometry>();
+    const float x = w / 2, y = h / 2, z = d / 2;
+    addQuad(*g, {{-x, y, -z}, {x, y, -z}, {x, -y, -z}, {-x, -y, -z}}, {0, 0, -1});
+    addQuad(*g, {{x, y, z}, {-x, y, z}, {-x, -y, z}, {x, -y, z}}, {0, 0, 1});
+    addQuad(*g, {{-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}}, {0, 1, 0});
+    addQuad(*g, {{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}}, {0, -1, 0});
+    addQuad(*g, {{-x, y, z}, {-x, y, -z}, {-x, -y, -z}, {-x, -y, z}}, {-1, 0, 0});
+    addQuad(*g, {{x, y, -z}, {x, y, z}, {x, -y, z}, {x, -y, -z}}, {1, 0, 0});
+    return g;
+}
+
+std::shared_ptr<Geometry> Geometry::plane(float w, float h) {
+    auto g = std::make_shared<Geometry>();
+    const float x = w / 2, y = h / 2;
+    addQuad(*g, {{-x, y, 0}, {x, y, 0}, {x, -y, 0}, {-x, -y, 0}}, {0, 0, -1});
+    return g;
+}
+
+} // namespace plat::scene

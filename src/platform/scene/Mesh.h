@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Node.h"
+
+namespace plat::scene {
+
+// A node drawn with a geometry and a material, both possibly shared with other meshes.
+class Mesh : public Node {
+public:
+    Mesh(GeometryPtr geometry = nullptr, MaterialPtr material = nullptr);
+
+    GeometryPtr geometry;
+    MaterialPtr material;
+
+    // A new mesh sharing geometry and material, with the same transform, name and
+    // visibility; children are not copied.
+    std::shared_ptr<Mesh> clone() const;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+} // namespace plat::scene

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/DirectionalLight.h"
+#include "platform/scene/Fog.h"
+#include "platform/scene/Node.h"
+
+namespace plat::scene {
+
+// Everything a renderer needs for one 3D view: the node tree, the fog, the lights and the
+// sky box by cube texture name.
+class Scene {
+public:
+    Scene() : root(std::make_shared<Node>()) {}
+
+    std::shared_ptr<Node> root;
+    Fog fog;
+    std::vector<DirectionalLight> lights;
+    std::string skyBox;
+
+    bool addChild(const std::shared_ptr<Node>& n) { return root->addChild(n); }
+};
+
+} // namespace plat::scene

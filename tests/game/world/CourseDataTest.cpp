@@ -1,0 +1,223 @@
+#include <cmath>
+#include <stdexcept>
+
+#include <gmock/gmock.h>
+
+#include "game/Game.h"
+#include "game/level/Level.h"
+#include "game/level/creation/CourseZipClassifier.h"
+#include "game/level/creation/GroundOutline.h"
+#include "game/level/creation/LevelFactory.h"
+#include "game/level/objects/CheckPoint.h"
+#include "game/level/objects/Goal.h"
+#include "platform/scene/Scene.h"
+#include "WorldFixture.h"
+
+using course::flat;
+using course::obj;
+using course::objects;
+
+TEST(CourseZipEntries, AreClassifiedByTheEndOfTheirName) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> id;
+    };
+    const Case cases[] = {
+        {"d05/level_D05_statics.obj", "statics"},
+        {"d05/level_D05_objs.xml", "objects"},
+        {"d05/level_D05_gfx_desert_sand.obj", "desert_sand"},
+        {"level_D05_gfx_a_gfx_b.obj", "a_gfx_b"},
+        {"d05/", std::nullopt},
+        {"d05/readme.txt", std::nullopt},
+        {"d05/level_D05_objs.xml.bak", std::nullopt},
+        {"d05/other.obj", std::nullopt},
+        {"d05/level_D05_gfx_.obj", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CourseZipClassifier::idFor(c.name), c.id) << c.name;
+}
+
+TEST(GroundOutlineFile, EachRunOfVertexLinesIsOnePiece) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t pieces;
+        bool openTail;
+    };
+    const Case cases[] = {
+        {"two runs closed by faces", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nv 5 0 0\nv 6 0 0\nv 6 1 0\nf 4 5 6\n", 2, false},
+        {"last run still open", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nv 5 0 0\nv 6 0 0\nv 6 1 0", 1, true},
+        {"other lines between", "# made by hand\nv 0 0 0\nv 1 0 0\nv 1 1 0\ng x\n\nvn 0 0 1\n", 1, false},
+        {"windows line ends", "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\n", 1, false},
+        {"nothing", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GroundOutline::Piece> pieces;
+        std::string error;
+        bool open = false;
+        ASSERT_TRUE(GroundOutline::parse(c.text, &pieces, &error, &open)) << error;
+        EXPECT_EQ(pieces.size(), c.pieces);
+        EXPECT_EQ(open, c.openTail);
+    }
+}
+
+TEST(GroundOutlineFile, UnreadableVertexLinesNameTheirLine) {
+    const std::string texts[] = {"v 0 0 0\nv  1 0 0\n", "v 0 0 0\nv 1\n", "v 0 0 0\nv 1 y 0\n", "v 0 0 0\nv nan 1 0\n"};
+    for (const std::string& t : texts) {
+        std::vector<GroundOutline::Piece> pieces;
+        std::string error;
+        EXPECT_FALSE(GroundOutline::parse(t, &pieces, &error)) << t;
+        EXPECT_THAT(error, ::testing::HasSubstr("line 2")) << t;
+    }
+}
+
+TEST(GroundOutlineFile, SquareAroundTenTenSitsAtOneMinusOne) {
+    std::vector<GroundOutline::Piece> pieces;
+    std::string error;
+    ASSERT_TRUE(GroundOutline::parse("v 0 0 0\nv 20 0 0\nv 20 20 0\nv 0 20 0\nf 1 2 3 4\n", &pieces, &error));
+    ASSERT_EQ(pieces.size(), 1u);
+    GroundOutline::Polygon p;
+    ASSERT_TRUE(GroundOutline::makePolygon(pieces[0], &p, &error)) << error;
+    EXPECT_FLOAT_EQ(p.centre.x, 1);
+    EXPECT_FLOAT_EQ(p.centre.y, -1);
+    ASSERT_EQ(p.points.size(), 4u);
+    double last = -10;
+    for (const b2Vec2& v : p.points) {
+        EXPECT_NEAR(std::fabs(v.x), 1, 1e-6);
+        EXPECT_NEAR(std::fabs(v.y), 1, 1e-6);
+        const double a = std::atan2(v.y, v.x);
+        EXPECT_GT(a, last);
+        last = a;
+    }
+}
+
+TEST(GroundOutlineFile, PiecesThePhysicsCannotTakeAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<b2Vec2> points;
+        const char* why;
+    };
+    auto ring = [](int n) {
+        std::vector<b2Vec2> v;
+        for (int i = 0; i < n; ++i) v.push_back(b2Vec2(std::cos(i * 6.2831853f / n), std::sin(i * 6.2831853f / n)));
+        return v;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"two points", {{0, 0}, {1, 0}}, "2 points"},
+        {"nine points", ring(9), "9 points"},
+        {"a dent", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, "not convex"},
+        {"the same point twice", {{0, 0}, {1, 0}, {1, 0}, {1, 1}}, "same place"},
+        {"all on a line", {{0, 0}, {1, 0}, {2, 0}}, "no area"},
+        {"infinite", {{0, 0}, {inf, 0}, {1, 1}}, "finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundOutline::Piece piece;
+        piece.points = c.points;
+        piece.firstLine = 7;
+        GroundOutline::Polygon p;
+        std::string error;
+        EXPECT_FALSE(GroundOutline::makePolygon(piece, &p, &error));
+        EXPECT_THAT(error, ::testing::HasSubstr(c.why));
+        EXPECT_THAT(error, ::testing::HasSubstr("line 7"));
+    }
+    GroundOutline::Piece eight;
+    eight.points = ring(8);
+    GroundOutline::Polygon p;
+    std::string error;
+    EXPECT_TRUE(GroundOutline::makePolygon(eight, &p, &error)) << error;
+}
+
+TEST(ObjectList, NumbersAndNames) {
+    struct Triple {
+        const char* text;
+        bool ok;
+        plat::scene::Vec3 v;
+    };
+    const Triple triples[] = {{"10,20,30", true, {10, 20, 30}}, {" -1.5, 2e2 ,0 ", true, {-1.5, 200, 0}}, {"1,2", false, {}},
+                              {"1,2,3,4", false, {}},           {"1,,3", false, {}},                      {"a,b,c", false, {}},
+                              {"1,2,inf", false, {}},           {"", false, {}}};
+    for (const Triple& t : triples) {
+        plat::scene::Vec3 v;
+        EXPECT_EQ(LevelFactory::parseTriple(t.text, &v), t.ok) << t.text;
+        if (t.ok) {
+            EXPECT_EQ(v, t.v) << t.text;
+        }
+    }
+    struct Name {
+        const char* name;
+        const char* prefix; // empty: makes nothing
+    };
+    const Name names[] = {{"barrel_3", "barrel"},        {"xbarrel", ""},          {"car_anything", "car"},
+                          {"checkp_2", "checkp"},        {"pickup_score_1", "pickup_score"},
+                          {"portal_1", "portal"},        {"tipping_board_1", "tipping_board"},
+                          {"tire_1", "tire"},            {"label_1", ""},          {"Goal_1", ""},
+                          {"moving_roller_1", "moving_roller"}, {"roller_1", "roller"}, {"level_complete_1", "level_complete"}};
+    for (const Name& n : names) {
+        std::string prefix;
+        const bool made = LevelFactory::makerFor(n.name, &prefix) != nullptr;
+        EXPECT_EQ(made, *n.prefix != 0) << n.name;
+        if (made) {
+            EXPECT_EQ(prefix, n.prefix) << n.name;
+        }
+    }
+}
+
+class CourseBuildTest : public WorldTest {};
+
+TEST_F(CourseBuildTest, ObjectsGroundAndGroupsAreBuiltAsTheCourseSays) {
+    CourseZip zip;
+    zip.addFolder("t01/");
+    zip.add("t01/readme.txt", "skipped");
+    // Groups stored in the other order than the course settings list them.
+    zip.add("t01/level_T01_gfx_b.obj", course::GROUP_MESH);
+    zip.add("t01/level_T01_gfx_a.obj", course::GROUP_MESH);
+    zip.add("t01/level_T01_objs.xml",
+            objects(obj("checkp_1", 10, 20, 30) + obj("finishsign_1", 900, 50, 0, 10, 100) + obj("goal_1", 900, 0, 5) +
+                    obj("level_complete_1", 950, 0) + obj("label_1", 0, 0)));
+    zip.add("t01/level_T01_statics.obj", flat(-1000, 2000));
+    startZip(zip, "", 100, "T01", "desert", {"a", "b"});
+    untilCreated();
+    Level& level = *run->game().getLevel();
+
+    std::vector<std::string> names;
+    for (auto& o : level.objects()) names.push_back(o->nameID());
+    EXPECT_THAT(names, ::testing::ElementsAre("none", "checkp_1", "goal_1", "level_complete_1"));
+    EXPECT_EQ(level.objects()[1]->pos, (plat::scene::Vec3{10, 20, -30}));
+    auto* goal = dynamic_cast<Goal*>(level.objects()[2].get());
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->body, nullptr);
+    EXPECT_EQ(goal->mesh, nullptr);
+    EXPECT_EQ(goal->pos, (plat::scene::Vec3{900, 0, -5}));
+    EXPECT_EQ(level.getFactory()->groundPieces(), 3u);
+
+    std::vector<std::string> meshes;
+    for (auto& n : run->game().scene()->root->children())
+        if (n->name == "a" || n->name == "b" || n->name == "finishsign") meshes.push_back(n->name);
+    EXPECT_THAT(meshes, ::testing::ElementsAre("a", "b", "finishsign"));
+    auto* sign = run->game().scene()->root->findByName("finishsign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->position, (plat::scene::Vec3{900, 0, 0}));
+    EXPECT_GT(level.getFactoryProgress(), 1);
+}
+
+TEST_F(CourseBuildTest, DynamicBodiesTakeTheirShapes) {
+    start(objects(obj("checkp_1", 0, 40)), flat(-1000, 2000));
+    untilCreated();
+    LevelFactoryBase& f = *run->game().getLevel()->getFactory();
+    b2Body* b = f.makeDynamicBody(100, 50, "climb_box", 20, 6.75);
+    EXPECT_FLOAT_EQ(b->GetPosition().x, 10);
+    EXPECT_FLOAT_EQ(b->GetPosition().y, -5);
+    const b2Fixture* fx = b->GetFixtureList();
+    EXPECT_FLOAT_EQ(fx->GetRestitution(), 0.2f);
+    const auto* poly = static_cast<const b2PolygonShape*>(fx->GetShape());
+    ASSERT_EQ(poly->m_count, 4);
+    std::vector<std::pair<float, float>> corners;
+    for (int i = 0; i < 4; ++i) corners.push_back({poly->m_vertices[i].x, poly->m_vertices[i].y});
+    EXPECT_THAT(corners, ::testing::UnorderedElementsAre(std::pair{-0.4f, -0.675f}, std::pair{0.4f, -0.675f}, std::pair{2.0f, 0.675f},
+                                                         std::pair{-2.0f, 0.675f}));
+    EXPECT_THROW(f.makeDynamicBody(0, 0, "triangle", 1, 1), std::invalid_argument);
+    b2Body* c = f.makeDynamicBody(0, 0, "circle", 8, 99);
+    EXPECT_FLOAT_EQ(c->GetFixtureList()->GetShape()->m_radius, 0.8f);
+}

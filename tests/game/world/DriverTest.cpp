@@ -1,0 +1,102 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "game/DriveInputs.h"
+#include "WorldFixture.h"
+
+TEST(DriveScript, LinesAreReadOrRefusedByNumber) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        size_t commands;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"keys and resets", "0 up on\n10 left on # lean\n\n# note\n20 left off\n30 reset\n", true, 4, ""},
+        {"several blanks", "  5   down   on  \n", true, 1, ""},
+        {"unknown key", "0 up on\n1 jump on\n", false, 0, "input line 2"},
+        {"missing state", "0 up\n", false, 0, "input line 1"},
+        {"bad state", "0 up yes\n", false, 0, "on or off"},
+        {"negative tick", "-1 up on\n", false, 0, "input line 1"},
+        {"tick with junk", "1x up on\n", false, 0, "input line 1"},
+        {"backwards", "10 up on\n5 up off\n", false, 0, "backwards"},
+        {"reset with a state", "3 reset on\n", false, 0, "input line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveInputs in;
+        std::string error;
+        EXPECT_EQ(in.parse(c.text, &error), c.ok);
+        EXPECT_EQ(in.commands().size(), c.commands);
+        if (!c.ok) {
+            EXPECT_THAT(error, ::testing::HasSubstr(c.error));
+        }
+    }
+}
+
+// The driver program next to this test's build folder.
+class DriverProgramTest : public WorldTest {
+protected:
+    static std::string driver() {
+        char buf[4096];
+        const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0) return "";
+        buf[n] = 0;
+        return (std::filesystem::path(buf).parent_path().parent_path() / "bin" / "torvex-drive").string();
+    }
+    int runDriver(const std::string& args, std::string* out, std::string* err) {
+        const std::string o = dir_ + "/out.txt", e = dir_ + "/err.txt";
+        const int rc = std::system((driver() + " " + args + " >" + o + " 2>" + e).c_str());
+        auto read = [](const std::string& f) {
+            std::ifstream in(f);
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        };
+        *out = read(o);
+        *err = read(e);
+        return WEXITSTATUS(rc);
+    }
+};
+
+TEST_F(DriverProgramTest, SameInputsGiveByteIdenticalReports) {
+    if (!std::filesystem::exists(driver())) GTEST_SKIP() << "driver not built";
+    CourseZip zip;
+    zip.add("t01/level_T01_statics.obj", course::flat(-1000, 8000));
+    zip.add("t01/level_T01_objs.xml", course::objects(course::obj("checkp_1", 0, 40) + course::obj("pickup_score_1", 600, 20) +
+                                                      course::obj("goal_1", 2500, 0)));
+    zip.add("t01/level_T01_gfx_ground.obj", course::GROUP_MESH);
+    ASSERT_TRUE(zip.write(dir_ + "/t01.zip"));
+    std::ofstream(dir_ + "/in.txt") << "0 up on\n50 right on\n80 right off\n";
+    const std::string args = "--course t01 --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/in.txt --assets " + dir_ +
+                             " --seed 7 --json --quiet --record " + dir_ + "/ghost.txt";
+    std::string out1, out2, err;
+    ASSERT_EQ(runDriver(args, &out1, &err), 0) << err;
+    ASSERT_EQ(runDriver(args, &out2, &err), 0) << err;
+    EXPECT_EQ(out1, out2);
+    EXPECT_THAT(out1, ::testing::HasSubstr("\"course\":\"T01\""));
+    EXPECT_THAT(out1, ::testing::HasSubstr("\"reachedGoal\":true"));
+    EXPECT_THAT(out1, ::testing::HasSubstr("{\"object\":\"pickup_score_1\""));
+    EXPECT_EQ(std::count(out1.begin(), out1.end(), '\n'), 1);
+    std::ifstream ghost(dir_ + "/ghost.txt");
+    std::string samples;
+    std::getline(ghost, samples);
+    EXPECT_GT(samples.size(), 100u);
+
+    // A malformed script line is named, and nothing runs.
+    std::ofstream(dir_ + "/bad.txt") << "0 up on\n7 sideways on\n";
+    EXPECT_EQ(runDriver("--course t01 --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/bad.txt --assets " + dir_, &out1, &err), 2);
+    EXPECT_THAT(err, ::testing::HasSubstr("input line 2"));
+    EXPECT_TRUE(out1.empty());
+    // Without a zip the course must be in the course settings.
+    std::ofstream(dir_ + "/level_config.xml") << "<levels><config/></levels>";
+    EXPECT_EQ(runDriver("--course T01 --inputs " + dir_ + "/in.txt --assets " + dir_, &out1, &err), 2);
+    EXPECT_THAT(err, ::testing::HasSubstr("no course \"T01\""));
+}
