@@ -1,0 +1,267 @@
+#include "TorvexBrovik.h"
+
+#include <algorithm>
+#include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <iterator>
+#include <map>
+
+#include "AudioHub.h"
+#include "Config.h"
+#include "Persistent.h"
+#include "UILayer.h"
+#include "cn/Quenzel/Vrin.h"
+#include "dataDef/LevelData.h"
+#include "platform/core/Application.h"
+#include "platform/display/GlowFilter.h"
+#include "platform/display/Shape.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/stage/StageFrame.h"
+#include "util/communication/AssetsZipDispenser.h"
+#include "util/communication/DataLoader.h"
+#include "util/data/Localization.h"
+#include "util/data/PlayerProfile.h"
+#include "util/gui/ScreenTime.h"
+#include "util/gui/StdLabel.h"
+#include "util/misc/Debug.h"
+#include "util/misc/Key.h"
+#include "util/misc/Updater.h"
+
+namespace {
+struct Shared {
+    TorvexBrovik* raw = nullptr;
+    std::string state;
+    double screenWidth = 800, screenHeight = 480, scaleRatio = 0.6;
+    std::map<std::string, TorvexBrovik::PanelFactory> factories;
+};
+Shared& shared() {
+    static Shared s;
+    return s;
+}
+
+plat::ImagePtr readStartPicture(const std::string& assetsDir) {
+    std::ifstream in(assetsDir + "/start.jpg", std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    return plat::ImageCodec::decode(bytes, &error);
+}
+
+// The picture averaged down to w x h when it is larger (only the screen-sized copy is kept:
+// the source goes right after).
+plat::ImagePtr fitPicture(const plat::ImagePtr& src, int w, int h) {
+    if (!src || w <= 0 || h <= 0 || (src->width <= w && src->height <= h)) return src;
+    auto out = std::make_shared<plat::Image>(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * src->height / h, y1 = std::max(y0 + 1, (y + 1) * src->height / h);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * src->width / w, x1 = std::max(x0 + 1, (x + 1) * src->width / w);
+            double sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint8_t* p = &src->pixels[(static_cast<size_t>(sy) * src->width + sx) * 4];
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            const double n = static_cast<double>((y1 - y0) * (x1 - x0));
+            uint8_t* q = &out->pixels[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>(sum[c] / n + 0.5);
+        }
+    }
+    return out;
+}
+} // namespace
+
+// What the loading chain holds while it runs.
+struct TorvexBrovik::Chain {
+    plat::Connection zipComplete, zipFailed, loaderFailed;
+    std::string pendingPath;
+};
+
+TorvexBrovik::TorvexBrovik() : chain_(std::make_unique<Chain>()) { shared().raw = this; }
+
+TorvexBrovik::~TorvexBrovik() {
+    if (shared().raw == this) shared().raw = nullptr;
+}
+
+TorvexBrovik* TorvexBrovik::instance() { return shared().raw; }
+
+std::shared_ptr<TorvexBrovik> TorvexBrovik::instancePtr() {
+    auto* raw = shared().raw;
+    return raw ? std::static_pointer_cast<TorvexBrovik>(raw->weak_from_this().lock()) : nullptr;
+}
+
+const std::string& TorvexBrovik::state() { return shared().state; }
+
+void TorvexBrovik::setState(const std::string& s) {
+    auto& sh = shared();
+    if (sh.state.empty() && s == MENU_OPTION_MAIN)
+        Updater::getInstance().delayedCall([] { AudioHub::playMusic(); }, 50);
+    else if (s != GAME && sh.state == GAME)
+        AudioHub::playMusic();
+    TorvexBrovik* root = instance();
+    if (s != GAME && root) root->showBackground(true);
+    sh.state = s;
+    if (!root) return;
+    if (!root->uiLayer_) {
+        root->uiLayer_ = UILayer::create();
+        root->addChild(root->uiLayer_);
+    }
+    // Hold the layer: a panel's handler may be what set the state.
+    auto layer = root->uiLayer_;
+    layer->update();
+}
+
+UILayer* TorvexBrovik::uiLayer() {
+    auto* root = instance();
+    return root ? root->uiLayer_.get() : nullptr;
+}
+
+double TorvexBrovik::screenWidth() { return shared().screenWidth; }
+double TorvexBrovik::screenHeight() { return shared().screenHeight; }
+double TorvexBrovik::scaleRatio() { return shared().scaleRatio; }
+
+void TorvexBrovik::setScreenSize(double w, double h) {
+    auto& s = shared();
+    s.screenWidth = w;
+    s.screenHeight = h;
+    s.scaleRatio = h / 800;
+}
+
+void TorvexBrovik::setPanelFactory(const std::string& state, PanelFactory factory) {
+    shared().factories[state] = std::move(factory);
+}
+
+TorvexBrovik::PanelFactory TorvexBrovik::panelFactory(const std::string& state) {
+    auto& f = shared().factories;
+    auto it = f.find(state);
+    return it == f.end() ? PanelFactory{} : it->second;
+}
+
+void TorvexBrovik::resetForTests() {
+    auto& s = shared();
+    s.state.clear();
+    s.factories.clear();
+    setScreenSize(800, 480);
+}
+
+void TorvexBrovik::showBackground(bool visible) {
+    if (background_) background_->setVisible(visible);
+}
+
+void TorvexBrovik::drawCommonBg(plat::Sprite& sprite, double w, double h) {
+    auto& g = sprite.graphics();
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, w, h);
+    g.endFill();
+    // A screen-sized catch-all: touches that land only on it still reach the run's HUD.
+    sprite.setBackgroundHitArea(true);
+}
+
+void TorvexBrovik::drawCommonArea(plat::DisplayObjectContainer& parent, double x, double y, double w, double h, bool alpha) {
+    auto shape = plat::Shape::create();
+    shape->graphics().beginBitmapFill(AssetsZipDispenser::getBitmapData("common_bg"), {}, true, true);
+    shape->graphics().drawRect(0, 0, w, h);
+    shape->graphics().endFill();
+    shape->setX(x);
+    shape->setY(y);
+    shape->setAlpha(alpha ? 0.5 : 1);
+    parent.addChild(shape);
+}
+
+void TorvexBrovik::start(plat::Application& app, plat::StageFrame& frame) {
+    app_ = &app;
+    app.setFrameRate(30);
+    frame.setBackgroundColor(0x000000);
+    Vrin::setActiveGateway("GOOGLE");
+    std::weak_ptr<DisplayObject> self = weak_from_this();
+    Vrin::instance().Init(
+        &app,
+        [self](bool mute) {
+            if (auto root = self.lock()) static_cast<TorvexBrovik&>(*root).init(mute);
+        },
+        Vector2D(0, 0), 800, 480);
+}
+
+void TorvexBrovik::init(bool mute) {
+    if (started_) return;
+    started_ = true;
+    mute_ = mute;
+    plat::Application* app = app_ ? app_ : plat::Application::current();
+    if (app) setScreenSize(app->width(), app->height());
+
+    const std::string assetsDir = app ? app->options().resolvedAssetsDir() : plat::Options{}.resolvedAssetsDir();
+    background_ = plat::Bitmap::create(
+        fitPicture(readStartPicture(assetsDir), static_cast<int>(screenWidth()), static_cast<int>(screenHeight())), true);
+    if (background_->bitmapData()) {
+        background_->setWidth(screenWidth());
+        background_->setHeight(screenHeight());
+    } else {
+        Debug::print("TorvexBrovik.init() - no start picture in " + assetsDir, "FF3333");
+    }
+    addChildAt(background_, 0);
+
+    StdLabel::setupStdFormat("_sans", 0xFFFFFF, 11, true);
+    StdLabel::setStandardFilters({plat::GlowFilter::make(0x000000, 1, 2, 2, 9)});
+    if (app) Key::initialize(*app);
+
+    auto& chain = *chain_;
+    chain.zipComplete = AssetsZipDispenser::getDispatcher().complete.scoped([this] { onZipComplete(); });
+    chain.zipFailed = AssetsZipDispenser::getDispatcher().failed.scoped(
+        [this](const std::string& why) { failStartup("assets/gfx.zip", why); });
+    chain.loaderFailed = DataLoader::anyFailed().scoped([this](const std::string& path, const std::string& why) {
+        if (path == chain_->pendingPath) failStartup(path, why);
+    });
+    AssetsZipDispenser::loadZip("assets/gfx.zip");
+}
+
+void TorvexBrovik::onZipComplete() {
+    chain_->zipComplete = {};
+    chain_->zipFailed = {};
+    chain_->pendingPath = "assets/level_config.xml";
+    // The loaders keep themselves alive: their callbacks reach the root only while it exists.
+    std::weak_ptr<DisplayObject> self = weak_from_this();
+    DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& r) {
+        if (!r.xml || self.expired()) return; // a parse failure's notice follows
+        Config::init(*r.xml);
+        LevelData::init(*r.xml);
+        chain_->pendingPath = std::string("assets/copy_") + (Vrin::IsChinese() ? "cn" : "en") + ".xml";
+        DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& texts) {
+            if (!texts.xml || self.expired()) return;
+            chain_->pendingPath.clear();
+            chain_->loaderFailed = {};
+#ifdef __GLIBC__
+            // The loading is over: hand the decoders' scratch memory back to the system.
+            malloc_trim(0);
+#endif
+            persistent_ = std::make_unique<Persistent>("", &ScreenTime::scheduler());
+            // Muted by the device: both switches off. Otherwise the player's own choice stands.
+            Persistent::applyStartupMute(mute_);
+            AudioHub::init();
+            const auto& profile = Persistent::getPlayerProfile();
+            AudioHub::setSoundEnabled(profile.getString("sound_muted").value_or("f") != "t");
+            AudioHub::setMusicEnabled(profile.getString("music_muted").value_or("f") != "t");
+            Localization::setTranslations(*texts.xml);
+            setState(MENU_OPTION_MAIN);
+            Updater::getInstance().startFrame();
+            ready.emit();
+        });
+    });
+}
+
+void TorvexBrovik::failStartup(const std::string& path, const std::string& why) {
+    if (!startupError_.empty()) return;
+    // The player sees which file stopped the game; the trace has the reason.
+    startupError_ = "Unable to start: " + path + " could not be read.";
+    Debug::print("TorvexBrovik.init() - " + startupError_ + " " + why, "FF3333");
+    chain_->pendingPath.clear();
+    errorLabel_ = StdLabel::create(startupError_, "", 18 * std::max(1.0, scaleRatio()), 0xFFFFFF);
+    errorLabel_->enforceMaxSize(screenWidth() - 20, screenHeight());
+    errorLabel_->setX(10);
+    errorLabel_->setY(screenHeight() - errorLabel_->height() - 10);
+    addChild(errorLabel_);
+    plat::Application* app = app_ ? app_ : plat::Application::current();
+    if (app) app->setExitCode(1);
+    failed.emit(startupError_);
+}
