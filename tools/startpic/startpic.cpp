@@ -1,10 +1,10 @@
 // startpic OUT.jpg
 // The title scene shown while the game starts: a desert course at sunset with the truck leaping
-// off a ramp, the logo above. Painted at 1600 x 960 and written as a JPEG.
+// off a ramp. It stays behind every menu screen, which brings its own logo, so it carries none.
+// Painted at 1600 x 960 and written as a JPEG.
 #include "CarArt.h"
 #include "Canvas.h"
 #include "Draw.h"
-#include "Logo.h"
 #include "Scene.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
     cairo_fill(cr);
     paintCar(cr, cx, cy, 2.0, "brovik", "fast_fire", -0.2, false);
-    paintLogo(cr, W * 0.05, H * 0.05, 1.45);
     // Pull the pixels out of Cairo (x8r8g8b8) into RGB for the JPEG writer.
     cairo_surface_flush(c.surface());
     const unsigned char* data = cairo_image_surface_get_data(c.surface());
