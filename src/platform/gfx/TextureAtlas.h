@@ -20,7 +20,7 @@ struct TextureRegion {
 // border copied from its edges, so smoothed drawing does not bleed in from its neighbours.
 class TextureAtlas {
 public:
-    static constexpr int SIZE = 2048;
+    static constexpr int SIZE = 1024;
     static constexpr int MAX_PICTURE = 256; // larger pictures get a texture of their own
 
     TextureAtlas();
