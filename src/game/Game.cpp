@@ -18,6 +18,7 @@
 #include "game/fx/ChaseCamera.h"
 #include "game/fx/FXManager.h"
 #include "game/level/Level.h"
+#include "game/level/objects/BreakableWall.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
@@ -198,7 +199,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
     } else if (type == LevelObject::EVENT_EXPLODE) {
         if (!obj) return;
         plat::scene::Vec3 at = obj->pos;
-        if (obj->nameID().starts_with(LevelObject::TYPE_BREAKABLE_WALL))
+        if (dynamic_cast<BreakableWall*>(obj))
             at.z -= 25;
         else
             at.y += 20;

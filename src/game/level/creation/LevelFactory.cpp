@@ -5,13 +5,27 @@
 
 #include <pugixml.hpp>
 
+#include "dataDef/LevelData.h"
 #include "game/DynamicGameMeshLibrary.h"
 #include "game/Game.h"
 #include "game/level/Level.h"
+#include "game/level/objects/Barrel.h"
+#include "game/level/objects/Board.h"
+#include "game/level/objects/BoatObstacle.h"
+#include "game/level/objects/BreakableWall.h"
+#include "game/level/objects/CarObstacle.h"
 #include "game/level/objects/CheckPoint.h"
+#include "game/level/objects/Container.h"
 #include "game/level/objects/DeathSurface.h"
 #include "game/level/objects/Goal.h"
+#include "game/level/objects/HangingBoard.h"
 #include "game/level/objects/LevelCompletePanelPos.h"
+#include "game/level/objects/MovingRoller.h"
+#include "game/level/objects/Roller.h"
+#include "game/level/objects/SnowGroomerObstacle.h"
+#include "game/level/objects/TelephoneBoothObstacle.h"
+#include "game/level/objects/TippingBoard.h"
+#include "game/level/objects/TireObstacle.h"
 #include "game/level/pickups/PortalPickup.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
@@ -46,20 +60,20 @@ LevelFactory::Maker LevelFactory::makerFor(const std::string& name, std::string*
     static const std::vector<std::pair<std::string, Maker>> table = {
         {LevelObject::TYPE_PICKUP_SCORE, &LevelFactory::makePickup},
         {LevelObject::TYPE_CHECKPOINT, &LevelFactory::makeCheckpoint},
-        {LevelObject::TYPE_CAR, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_BOAT, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_TELEPHONEBOOTH, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_SNOW_GROOMER, &LevelFactory::makeNotBuilt},
+        {LevelObject::TYPE_CAR, &LevelFactory::makeCarObstacle},
+        {LevelObject::TYPE_BOAT, &LevelFactory::makeBoatObstacle},
+        {LevelObject::TYPE_TELEPHONEBOOTH, &LevelFactory::makeTelephoneBoothObstacle},
+        {LevelObject::TYPE_SNOW_GROOMER, &LevelFactory::makeSnowGroomerObstacle},
         {LevelObject::TYPE_DEATH, &LevelFactory::makeDeathSurface},
-        {LevelObject::TYPE_CONTAINER, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_BARREL, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_TIRE, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_BOARD, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_TIPPING_BOARD, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_ROLLER, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_MOVING_ROLLER, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_BREAKABLE_WALL, &LevelFactory::makeNotBuilt},
-        {LevelObject::TYPE_HANGING_BOARD, &LevelFactory::makeNotBuilt},
+        {LevelObject::TYPE_CONTAINER, &LevelFactory::makeContainer},
+        {LevelObject::TYPE_BARREL, &LevelFactory::makeBarrel},
+        {LevelObject::TYPE_TIRE, &LevelFactory::makeTire},
+        {LevelObject::TYPE_BOARD, &LevelFactory::makeBoard},
+        {LevelObject::TYPE_TIPPING_BOARD, &LevelFactory::makeTippingBoard},
+        {LevelObject::TYPE_ROLLER, &LevelFactory::makeRoller},
+        {LevelObject::TYPE_MOVING_ROLLER, &LevelFactory::makeMovingRoller},
+        {LevelObject::TYPE_BREAKABLE_WALL, &LevelFactory::makeBreakableWall},
+        {LevelObject::TYPE_HANGING_BOARD, &LevelFactory::makeHangingBoard},
         {LevelObject::TYPE_GOAL, &LevelFactory::makeGoal},
         {LevelObject::TYPE_FINISH_SIGN, &LevelFactory::makeFinishSign},
         {LevelObject::TYPE_LEVEL_COMPLETE_PANEL, &LevelFactory::makeLevelCompletePos},
@@ -125,10 +139,98 @@ std::shared_ptr<LevelObject> LevelFactory::makeCheckpoint(Vec3& pos, const Vec3&
     return c;
 }
 
+namespace {
+
+// Smaller full extents give Box2D a polygon without area.
+constexpr double MIN_BODY_EXTENT = 0.1;
+
+} // namespace
+
+template <class T, class... Args>
+std::shared_ptr<LevelObject> LevelFactory::makeSized(Vec3& pos, const Vec3& rot, const Vec3& size, bool needsHeight, Args&&... args) {
+    if (!(size.x >= MIN_BODY_EXTENT) || (needsHeight && !(size.y >= MIN_BODY_EXTENT))) {
+        Debug::print("LevelFactory.parseObjects(): \"" + _currentName + "\" is too small to have a body (size " +
+                     std::to_string(size.x) + "," + std::to_string(size.y) + "), skipped", "FF3333");
+        return nullptr;
+    }
+    auto o = std::make_shared<T>(std::forward<Args>(args)...);
+    // Jointed kinds hang on the level's ground body while they are set up.
+    o->setLevel(_level);
+    o->setup(pos, rot, size, _level->getWorld(), this);
+    return o;
+}
+
+template <class T>
+std::shared_ptr<LevelObject> LevelFactory::makeSmashable(const std::string& model, Vec3& pos, const Vec3& rot, const Vec3& size) {
+    if (!DynamicGameMeshLibrary::hasModel(model)) {
+        const LevelData* data = _game->getLevelData().get();
+        Debug::print("LevelFactory.parseObjects(): \"" + _currentName + "\" is not a kind of the \"" +
+                     (data ? data->environment : std::string()) + "\" environment, skipped", "FF3333");
+        return nullptr;
+    }
+    auto o = std::make_shared<T>(_game->random());
+    o->setup(pos, rot, size, _level->getWorld(), this);
+    return o;
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeCarObstacle(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSmashable<CarObstacle>("car_red", pos, rot, size);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeBoatObstacle(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSmashable<BoatObstacle>("boat", pos, rot, size);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeTelephoneBoothObstacle(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSmashable<TelephoneBoothObstacle>("telephonebooth", pos, rot, size);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeSnowGroomerObstacle(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSmashable<SnowGroomerObstacle>("snowgroomer", pos, rot, size);
+}
+
 std::shared_ptr<LevelObject> LevelFactory::makeDeathSurface(Vec3& pos, const Vec3& rot, const Vec3& size) {
-    auto d = std::make_shared<DeathSurface>();
-    d->setup(pos, rot, size, _level->getWorld(), this);
-    return d;
+    return makeSized<DeathSurface>(pos, rot, size, true);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeContainer(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<Container>(pos, rot, size, true);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeBarrel(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    auto b = std::make_shared<Barrel>(_game->random());
+    b->setup(pos, rot, size, _level->getWorld(), this);
+    return b;
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeTire(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    auto t = std::make_shared<TireObstacle>(_game->random());
+    t->setup(pos, rot, size, _level->getWorld(), this);
+    return t;
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeBoard(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<Board>(pos, rot, size, true);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeTippingBoard(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<TippingBoard>(pos, rot, size, true);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeRoller(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<Roller>(pos, rot, size, false, _game->random());
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeMovingRoller(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<MovingRoller>(pos, rot, size, false, _game->random());
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeBreakableWall(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<BreakableWall>(pos, rot, size, true);
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeHangingBoard(Vec3& pos, const Vec3& rot, const Vec3& size) {
+    return makeSized<HangingBoard>(pos, rot, size, true, _game->random());
 }
 
 std::shared_ptr<LevelObject> LevelFactory::makeGoal(Vec3& pos, const Vec3&, const Vec3&) {
@@ -150,9 +252,4 @@ std::shared_ptr<LevelObject> LevelFactory::makeLevelCompletePos(Vec3& pos, const
     auto m = std::make_shared<LevelCompletePanelPos>();
     m->setup(pos, rot, size, _level->getWorld(), this);
     return m;
-}
-
-std::shared_ptr<LevelObject> LevelFactory::makeNotBuilt(Vec3&, const Vec3&, const Vec3&) {
-    Debug::print("LevelFactory.parseObjects(): no maker for \"" + _currentName + "\" in this build, skipped");
-    return nullptr;
 }

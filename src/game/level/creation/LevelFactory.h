@@ -34,13 +34,32 @@ protected:
 private:
     std::shared_ptr<LevelObject> makePickup(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeCheckpoint(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeCarObstacle(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeBoatObstacle(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeTelephoneBoothObstacle(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeSnowGroomerObstacle(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeDeathSurface(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeContainer(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeBarrel(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeTire(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeBoard(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeTippingBoard(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeRoller(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeMovingRoller(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeBreakableWall(Vec3& pos, const Vec3& rot, const Vec3& size);
+    std::shared_ptr<LevelObject> makeHangingBoard(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeGoal(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeFinishSign(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeLevelCompletePos(Vec3& pos, const Vec3& rot, const Vec3& size);
     std::shared_ptr<LevelObject> makeMakePortal(Vec3& pos, const Vec3& rot, const Vec3& size);
-    // Kinds whose makers are not in this build: the entry makes nothing and is traced.
-    std::shared_ptr<LevelObject> makeNotBuilt(Vec3& pos, const Vec3& rot, const Vec3& size);
+    // Sets up an object of a kind whose body follows the listed size, or skips the entry
+    // with a trace when that size cannot make a body (dimensions too small or negative).
+    template <class T, class... Args>
+    std::shared_ptr<LevelObject> makeSized(Vec3& pos, const Vec3& rot, const Vec3& size, bool needsHeight, Args&&... args);
+    // Sets up a smashable vehicle when the course's environment has its model; otherwise
+    // the entry is skipped with a trace.
+    template <class T>
+    std::shared_ptr<LevelObject> makeSmashable(const std::string& model, Vec3& pos, const Vec3& rot, const Vec3& size);
 
     std::shared_ptr<Vehicle> _vehicle;
     std::string _currentName;

@@ -1,0 +1,12 @@
+#include "game/level/objects/Board.h"
+
+#include "game/DynamicGameMeshLibrary.h"
+#include "game/level/creation/LevelFactoryBase.h"
+
+void Board::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
+    LevelObject::setup(p, rot, size, world, factory);
+    // The model is 20 x 1 x 10.
+    mesh = DynamicGameMeshLibrary::getModel("board");
+    mesh->scale = {size.x / 20, size.y / 1, size.z / 10};
+    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, size.x / 2, size.y / 2, 0, 1, 1);
+}

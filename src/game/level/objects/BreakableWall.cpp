@@ -1,0 +1,56 @@
+#include "game/level/objects/BreakableWall.h"
+
+#include "game/MaterialLibrary.h"
+#include "game/level/Level.h"
+#include "util/misc/Updater.h"
+
+BreakableWall::~BreakableWall() { cancelSwitchOff(); }
+
+void BreakableWall::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
+    LevelObject::setup(p, rot, size, world, factory);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    body = world->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.density = 0;
+    fd.friction = 1;
+    fd.restitution = 0.1f;
+    body->CreateFixture(&fd);
+    // Seen from the side the wall is a plane standing across the course.
+    mesh = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::plane(static_cast<float>(size.z), static_cast<float>(size.y)),
+                                               MaterialLibrary::getMaterial("breakable_wall"));
+    mesh->rotation.y = 90;
+    mesh->position.z = p.z;
+}
+
+void BreakableWall::cancelSwitchOff() { Updater::getInstance().removeDelayedCalls(this); }
+
+void BreakableWall::reset(CheckPoint*) {
+    // A switch-off still pending from before the reset must not take the re-armed wall away.
+    cancelSwitchOff();
+    setBodyEnabled(true);
+    _tag.arm(body, ContactAction::TYPE_EXPLOSION, this);
+    if (mesh) mesh->visible = true;
+}
+
+void BreakableWall::update(double, int) {
+    if (body && body->IsEnabled()) syncMeshFromBody();
+}
+
+void BreakableWall::onContactAction(ContactAction* action) {
+    ExplodableLevelObject::onContactAction(action);
+    // Inside the step the world is locked; the wall goes a little later.
+    Updater::getInstance().delayedCall([this] {
+        setBodyEnabled(false);
+        if (mesh) mesh->visible = false;
+    }, FRAMES_UNTIL_GONE, this);
+}
+
+void BreakableWall::forgetBodies() {
+    cancelSwitchOff();
+    ExplodableLevelObject::forgetBodies();
+}

@@ -1,0 +1,40 @@
+#include "game/level/objects/Roller.h"
+
+#include "game/DynamicGameMeshLibrary.h"
+#include "game/RunRandom.h"
+#include "game/level/Level.h"
+#include "game/level/creation/LevelFactoryBase.h"
+#include "game/level/objects/PrimitiveGeometry.h"
+
+void Roller::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
+    LevelObject::setup(p, rot, size, world, factory);
+    const double d = size.x;
+    if (d > 50) {
+        // The model has radius 10.
+        mesh = DynamicGameMeshLibrary::getModel("roller");
+        mesh->setScale(d / 20);
+    } else {
+        mesh = std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::cylinder(d / 2, size.z, 16, true, false),
+                                                   factory->getDefaultDynamicMaterial());
+        mesh->position.z = -2 + _random.next() * 4;
+    }
+    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_CIRCLE, d / 2, d / 2, 0, 0.3, 3);
+    b2Body* ground = _level ? _level->getGroundBody() : nullptr;
+    if (!ground) return;
+    b2RevoluteJointDef def;
+    def.Initialize(ground, body, body->GetPosition());
+    def.enableMotor = true;
+    def.maxMotorTorque = MAX_MOTOR_TORQUE;
+    def.motorSpeed = 0;
+    _revJoint = static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
+}
+
+void Roller::update(double dt, int tick) {
+    LevelObject::update(dt, tick);
+    if (_revJoint) _revJoint->SetMotorSpeed(MOTOR_SPEED);
+}
+
+void Roller::forgetBodies() {
+    _revJoint = nullptr;
+    LevelObject::forgetBodies();
+}
