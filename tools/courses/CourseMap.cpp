@@ -19,7 +19,7 @@ uint32_t CourseMap::colourOf(const std::string& kind) {
     return 0xff8a5a2a; // boards and the like
 }
 
-plat::Image CourseMap::draw(const std::vector<Entry>& entries, int width) {
+plat::Image CourseMap::draw(const std::vector<Entry>& entries, int width, const std::vector<Point>& path) {
     std::vector<std::vector<P2>> pieces;
     std::vector<CourseObject> objects;
     for (const Entry& e : entries) {
@@ -85,6 +85,20 @@ plat::Image CourseMap::draw(const std::vector<Entry>& entries, int width) {
         if (kind == "pickup_score" || kind == "portal") hw = hh = 2;
         for (int r = int(cy - hh); r <= int(cy + hh); ++r)
             for (int c = int(cx - hw); c <= int(cx + hw); ++c) img.setArgb(c, r, col);
+    }
+    // The run's path: a two-pixel line between successive positions.
+    for (size_t i = 1; i < path.size(); ++i) {
+        auto [ax, ay] = path[i - 1];
+        auto [bx, by] = path[i];
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) continue;
+        // Samples lie a few game ticks apart; a longer step is a reset to a checkpoint.
+        if (std::abs(bx - ax) > 400 || std::abs(by - ay) > 400) continue;
+        double steps = std::max(1.0, std::ceil(std::max(std::abs(px(bx) - px(ax)), std::abs(py(by) - py(ay)))));
+        for (double s = 0; s <= steps; ++s) {
+            int c = int(px(ax + (bx - ax) * s / steps)), r = int(py(ay + (by - ay) * s / steps));
+            img.setArgb(c, r, 0xff1060ff);
+            img.setArgb(c, r - 1, 0xff1060ff);
+        }
     }
     return img;
 }

@@ -18,9 +18,14 @@
 #include "game/Game.h"
 #include "game/GhostVehicleRecorder.h"
 #include "game/HeadlessRun.h"
+#include "game/autopilot/AutopilotDrive.h"
 #include "game/level/creation/CourseZipClassifier.h"
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
+#ifdef TORVEX_HAVE_COURSEMAP
+#include "CourseMap.h"
+#include "platform/image/ImageCodec.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -28,8 +33,8 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "torvex-drive: " << why << "\n"
-              << "usage: torvex-drive --course ID --inputs FILE [--seed N] [--record FILE] [--json] [--zip PATH]\n"
-              << "                    [--assets DIR] [--max-ticks N] [--quiet]\n";
+              << "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
+              << "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
     return 2;
 }
 
@@ -70,12 +75,49 @@ std::shared_ptr<LevelData> minimalCourse(const std::string& id, const std::strin
     return data;
 }
 
+// The pose samples of a run as one line of comma-separated integers.
+bool writeSamples(const std::string& path, const std::vector<int>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < samples.size(); ++i) out << (i ? "," : "") << samples[i];
+    out << "\n";
+    return static_cast<bool>(out);
+}
+
+#ifdef TORVEX_HAVE_COURSEMAP
+// A side view of the course with the run's path over it.
+bool writeMap(const std::string& out, const std::string& zipPath, const std::vector<std::pair<std::string, std::string>>& mounts,
+              const std::vector<int>& samples, std::string* error) {
+    std::string file;
+    for (const auto& [prefix, folder] : mounts)
+        if (zipPath.rfind(prefix, 0) == 0) file = (fs::path(folder) / zipPath.substr(prefix.size())).string();
+    std::string bytes;
+    if (file.empty() || !readFile(file, &bytes)) {
+        *error = "cannot read the course zip " + zipPath;
+        return false;
+    }
+    auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), error);
+    if (!zip) return false;
+    std::vector<CourseMap::Entry> entries;
+    for (const auto& e : zip->entries()) entries.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
+    std::vector<CourseMap::Point> path;
+    for (size_t t = 0; t + 1 < samples.size(); t += 3)
+        if (samples[t] != 0) path.emplace_back(samples[t], samples[t + 1]);
+    plat::Image img = CourseMap::draw(entries, 2400, path);
+    if (img.empty()) {
+        *error = "the course has no ground outline to draw";
+        return false;
+    }
+    return plat::ImageCodec::writePng(img, out, error);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string course, inputsPath, recordPath, zipPath, assetsDir;
     long long seed = 1, maxTicks = 10000;
-    bool quiet = false;
+    bool quiet = false, autopilot = false;
+    std::string mapPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -101,6 +143,10 @@ int main(int argc, char** argv) {
                 return usage("--max-ticks needs a whole number from 1 to 1000000");
         } else if (a == "--json") {
             // The outcome is always one JSON line; the flag is accepted for scripts that pass it.
+        } else if (a == "--autopilot") {
+            autopilot = true;
+        } else if (a == "--map") {
+            if (!value(&mapPath)) return usage("--map needs a file");
         } else if (a == "--quiet") {
             quiet = true;
         } else {
@@ -108,7 +154,11 @@ int main(int argc, char** argv) {
         }
     }
     if (course.empty()) return usage("--course is required");
-    if (inputsPath.empty()) return usage("--inputs is required");
+    if (inputsPath.empty() && !autopilot) return usage("--inputs or --autopilot is required");
+    if (!inputsPath.empty() && autopilot) return usage("--inputs and --autopilot exclude each other");
+#ifndef TORVEX_HAVE_COURSEMAP
+    if (!mapPath.empty()) return usage("--map is not available: this build has no course tools");
+#endif
     course = upper(course);
     if (quiet) Debug::enabled = false;
 
@@ -118,10 +168,10 @@ int main(int argc, char** argv) {
     }
 
     std::string inputText;
-    if (!readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
+    if (!autopilot && !readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
     HeadlessRun::Settings settings;
     std::string error;
-    if (!settings.inputs.parse(inputText, &error)) {
+    if (!autopilot && !settings.inputs.parse(inputText, &error)) {
         std::cerr << "torvex-drive: " << inputsPath << ": " << error << "\n";
         return 2;
     }
@@ -156,27 +206,39 @@ int main(int argc, char** argv) {
         level = copy;
     }
     LevelData::selectedLevel = level;
-    if (!recordPath.empty()) Config::recordingEnabled = true;
+    // The map draws the run's path from the same pose samples a recording keeps.
+    if (!recordPath.empty() || !mapPath.empty()) Config::recordingEnabled = true;
 
     settings.seed = static_cast<uint64_t>(seed);
     settings.maxTicks = static_cast<int>(maxTicks);
     int rc = 0;
-    {
+    std::vector<int> samples;
+    if (autopilot) {
+        AutopilotSearch::Outcome best;
+        if (!runAutopilot(settings, AutopilotDriveOptions(), &best, &error)) {
+            std::cerr << "torvex-drive: " << error << "\n";
+            return 2;
+        }
+        std::cout << best.report.dump() << std::endl;
+        if (best.broken) rc = 1;
+        samples = best.ghost;
+    } else {
         HeadlessRun run(settings);
         run.runToEnd();
         nlohmann::json report = run.report();
         std::cout << report.dump() << std::endl;
         if (report.contains("broken")) rc = 1;
-        if (!recordPath.empty()) {
-            std::ofstream out(recordPath, std::ios::binary);
-            const auto& samples = run.game().ghostRecorder().getNewData();
-            for (size_t i = 0; i < samples.size(); ++i) out << (i ? "," : "") << samples[i];
-            out << "\n";
-            if (!out) {
-                std::cerr << "torvex-drive: cannot write " << recordPath << "\n";
-                rc = 1;
-            }
-        }
+        samples = run.game().ghostRecorder().getNewData();
     }
+    if (!recordPath.empty() && !writeSamples(recordPath, samples)) {
+        std::cerr << "torvex-drive: cannot write " << recordPath << "\n";
+        rc = 1;
+    }
+#ifdef TORVEX_HAVE_COURSEMAP
+    if (!mapPath.empty() && !writeMap(mapPath, level->zipPath, settings.mounts, samples, &error)) {
+        std::cerr << "torvex-drive: " << error << "\n";
+        rc = 1;
+    }
+#endif
     return rc;
 }

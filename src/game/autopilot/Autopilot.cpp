@@ -94,6 +94,7 @@ void Autopilot::drive(HeadlessRun& run) {
     // Before the start signal the car is about to take input.
     if (!game.hasStarted()) state.interactive = true;
     const Decision d = decide(state, tick, canReset);
+    if (onDecision) onDecision(tick, state, d);
     HeadlessHud& hud = run.hud();
     hud.up = d.keys.up;
     hud.down = d.keys.down;
@@ -108,7 +109,7 @@ void Autopilot::drive(HeadlessRun& run) {
 
 bool Autopilot::lean(const State& s, bool* left, bool* right) const {
     *left = *right = false;
-    if (s.ticksSinceStickFlip <= 60) return false;
+    if (s.ticksSinceStickFlip <= LEAN_LOCK_TICKS) return false;
     const bool grounded = s.frontOnGround || s.rearOnGround;
     double wanted = 0; // angular velocity that brings the chassis where it should be
     if (grounded) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,7 +25,7 @@ public:
         double vx = 0, vy = 0;
         bool frontOnGround = false, rearOnGround = false;
         bool interactive = true;
-        int ticksSinceStickFlip = 999; // the lean keys act only above 60
+        int ticksSinceStickFlip = 999; // the lean keys act only above LEAN_LOCK_TICKS
         double heldTorque = 0;
     };
     struct Decision {
@@ -35,14 +36,15 @@ public:
     static constexpr double GRAVITY = 100;       // world units per second squared
     static constexpr double WHEEL_CLEARANCE = 26; // chassis centre above the wheels' bottom
     static constexpr int ROOF_TICKS = 60;         // on the roof this long: reset
+    static constexpr int LEAN_LOCK_TICKS = 60;    // the lean keys do nothing this long after a bump
 
     explicit Autopilot(AutopilotParams params = {});
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
-    // Drives the run's HUD from its next frame on. The run may outlive the autopilot: its hook
-    // then does nothing.
+    // Drives the run's HUD from its next frame on (this takes the run's beforeUpdate hook). The
+    // run may outlive the autopilot: its hook then does nothing.
     void attach(HeadlessRun& run);
     void setProfile(CourseProfile profile) { _profile = std::move(profile); }
     const CourseProfile& profile() const { return _profile; }
@@ -53,6 +55,8 @@ public:
     static State readState(const Vehicle& v);
 
     const InputScriptWriter& script() const { return _script; }
+    // Called with every decision the attached run takes (for tracing a drive).
+    std::function<void(int tick, const State&, const Decision&)> onDecision;
     int resetsPressed() const { return _resetsPressed; }
     // Where the car first came to grief (a reset pressed, or control taken away by a "death"),
     // and how far it had got until then; before any trouble, the farthest x so far.

@@ -15,8 +15,18 @@ bool runAutopilot(const HeadlessRun::Settings& settings, const AutopilotDriveOpt
     AutopilotSearch::Options so;
     so.maxRuns = options.maxRuns;
     so.log = options.log;
+    so.trace = options.trace;
     AutopilotSearch search(settings, so);
-    *outcome = options.search ? search.search(start) : search.runOnce(start);
+    if (!options.search) {
+        *outcome = search.runOnce(start);
+        return true;
+    }
+    *outcome = search.search(start);
+    // The search finds the best near where it starts; the defaults may lead somewhere better.
+    if (!(start == AutopilotParams()) && !outcome->broken) {
+        AutopilotSearch::Outcome fresh = search.search(AutopilotParams());
+        if (fresh.cost() < outcome->cost()) *outcome = std::move(fresh);
+    }
     return true;
 }
 

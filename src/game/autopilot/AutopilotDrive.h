@@ -10,8 +10,9 @@
 struct AutopilotDriveOptions {
     bool search = true;
     int maxRuns = 400;
-    std::string params; // AutopilotParams text to start from; empty: the defaults
+    std::string params; // AutopilotParams text to start from (the defaults are tried too); empty: the defaults
     std::function<void(const std::string&)> log;
+    std::function<void(int tick, const Autopilot::State&, const Autopilot::Decision&)> trace;
 };
 
 // The chosen run. False with *error when the start settings do not read.

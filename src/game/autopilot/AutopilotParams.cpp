@@ -9,7 +9,7 @@ namespace {
 
 std::string number(double v) {
     std::ostringstream s;
-    s.precision(6);
+    s.precision(10);
     s << v;
     return s.str();
 }

@@ -21,7 +21,7 @@ constexpr double ZONE_ENDS[] = {0, 250};
 
 double AutopilotSearch::Outcome::cost() const {
     if (broken) return 1e12;
-    if (qualifies()) return finalTime + 3000.0 * resets;
+    if (qualifies()) return netTime + 3000.0 * resets;
     // Far behind any finished run; the farther it got cleanly, the better.
     return 1e9 - cleanX + (reachedGoal ? 0 : 1e6) + resets * 1e3;
 }
@@ -42,6 +42,7 @@ AutopilotSearch::Outcome AutopilotSearch::runOnce(const AutopilotParams& params)
     // Every run starts from the same loop state, so none depends on what ran before it.
     Updater::getInstance().resetTick();
     Autopilot pilot(params);
+    pilot.onDecision = _options.trace;
     {
         HeadlessRun run(_base);
         pilot.attach(run);
@@ -53,6 +54,7 @@ AutopilotSearch::Outcome AutopilotSearch::runOnce(const AutopilotParams& params)
     out.reachedGoal = out.report.value("reachedGoal", false);
     out.resets = out.report.value("resets", 0);
     out.finalTime = out.report.value("finalTime", 0);
+    out.netTime = out.report.value("stopwatch", 0) - out.report.value("bonus", 0);
     out.cleanX = pilot.cleanX();
     out.troubleX = pilot.troubleX().value_or(pilot.cleanX());
     out.script = pilot.script().text();
@@ -63,7 +65,8 @@ bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Out
     bool improved = false;
     for (const AutopilotParams& p : candidates) {
         if (!budgetLeft()) break;
-        if (p == best->params) continue;
+        // Runs are deterministic: a setting tried once needs no second run.
+        if (!_tried.insert(p.toText()).second) continue;
         Outcome o = runOnce(p);
         if (better(o, *best)) {
             *best = std::move(o);
@@ -77,74 +80,70 @@ bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Out
 }
 
 AutopilotSearch::Outcome AutopilotSearch::search(const AutopilotParams& start) {
+    _tried.insert(start.toText());
     Outcome best = runOnce(start);
     note("start: " + start.toText() + " -> goal " + (best.reachedGoal ? "yes" : "no") + ", resets " +
          std::to_string(best.resets) + ", time " + std::to_string(best.finalTime) + ", clean to " +
          std::to_string(static_cast<int>(best.cleanX)));
     if (best.broken) return best;
-
-    // Whole-course knobs, one at a time, twice round.
-    for (int round = 0; round < 2 && budgetLeft(); ++round) {
-        bool changed = false;
-        std::vector<AutopilotParams> c;
-        for (double v : {1000.0, 400.0, 360.0, 320.0, 280.0}) {
-            AutopilotParams p = best.params;
-            p.topSpeed = v;
-            c.push_back(p);
-        }
-        changed |= tryAll(c, &best, "top speed");
-        c.clear();
-        for (double v : {-0.15, -0.05, 0.0, 0.08, 0.16, 0.25}) {
-            AutopilotParams p = best.params;
-            p.landingBias = v;
-            c.push_back(p);
-        }
-        changed |= tryAll(c, &best, "landing");
-        c.clear();
-        for (double v : {0.6, 1.0, 1.6, 2.5}) {
-            AutopilotParams p = best.params;
-            p.airGain = v;
-            c.push_back(p);
-        }
-        changed |= tryAll(c, &best, "air lean");
-        c.clear();
-        for (double v : {0.0, 2.0, 4.0, 8.0}) {
-            AutopilotParams p = best.params;
-            p.groundGain = v;
-            c.push_back(p);
-        }
-        changed |= tryAll(c, &best, "ground lean");
+    // Each stage can open the way for another, so they take turns while any of them helps.
+    for (int round = 0; round < 4 && budgetLeft(); ++round) {
+        bool changed = tuneWholeCourse(&best);
+        changed |= slowDownBeforeTrouble(&best);
+        changed |= giveBackSpeed(&best);
         if (!changed) break;
     }
+    return best;
+}
 
-    // Slower stretches before the first trouble, until the run is clean or nothing helps.
-    for (int fix = 0; fix < 12 && budgetLeft() && !(best.reachedGoal && best.resets == 0); ++fix) {
-        const double at = best.troubleX;
+bool AutopilotSearch::tuneWholeCourse(Outcome* best) {
+    auto vary = [&](auto set, std::initializer_list<double> values, const char* what) {
+        std::vector<AutopilotParams> c;
+        for (double v : values) {
+            AutopilotParams p = best->params;
+            set(p, v);
+            c.push_back(p);
+        }
+        return tryAll(c, best, what);
+    };
+    bool changed = false;
+    changed |= vary([](AutopilotParams& p, double v) { p.topSpeed = v; }, {1000, 400, 360, 320, 280}, "top speed");
+    changed |= vary([](AutopilotParams& p, double v) { p.landingBias = v; }, {-0.15, -0.05, 0, 0.08, 0.16, 0.25}, "landing");
+    changed |= vary([](AutopilotParams& p, double v) { p.airGain = v; }, {0.6, 1, 1.6, 2.5}, "air lean");
+    changed |= vary([](AutopilotParams& p, double v) { p.groundGain = v; }, {0, 2, 4, 8}, "ground lean");
+    changed |= vary([](AutopilotParams& p, double v) { p.stuckTicks = static_cast<int>(v); }, {90, 160, 260}, "patience");
+    return changed;
+}
+
+bool AutopilotSearch::slowDownBeforeTrouble(Outcome* best) {
+    bool changed = false;
+    for (int fix = 0; fix < 12 && budgetLeft() && !(best->reachedGoal && best->resets == 0); ++fix) {
+        const double at = std::round(best->troubleX); // whole units read back exactly from the text form
         std::vector<AutopilotParams> c;
         for (double end : ZONE_ENDS)
             for (double len : ZONE_LENGTHS)
                 for (double v : ZONE_SPEEDS) {
-                    AutopilotParams p = best.params;
+                    AutopilotParams p = best->params;
                     p.zones.push_back({at - end - len, at - end, v});
                     c.push_back(p);
                 }
-        if (!tryAll(c, &best, "slow stretch")) break;
+        if (!tryAll(c, best, "slow stretch")) break;
+        changed = true;
     }
+    return changed;
+}
 
-    // Give back speed that no stretch needs: drop each zone or raise its limit.
-    for (int round = 0; round < 2 && budgetLeft(); ++round) {
-        bool changed = false;
-        for (size_t i = 0; i < best.params.zones.size() && budgetLeft(); ++i) {
-            std::vector<AutopilotParams> c;
-            AutopilotParams drop = best.params;
-            drop.zones.erase(drop.zones.begin() + static_cast<std::ptrdiff_t>(i));
-            c.push_back(drop);
-            AutopilotParams faster = best.params;
-            faster.zones[i].speed += 50;
-            c.push_back(faster);
-            changed |= tryAll(c, &best, "less braking");
-        }
-        if (!changed) break;
+bool AutopilotSearch::giveBackSpeed(Outcome* best) {
+    bool changed = false;
+    for (size_t i = 0; i < best->params.zones.size() && budgetLeft(); ++i) {
+        std::vector<AutopilotParams> c;
+        AutopilotParams drop = best->params;
+        drop.zones.erase(drop.zones.begin() + static_cast<std::ptrdiff_t>(i));
+        c.push_back(drop);
+        AutopilotParams faster = best->params;
+        faster.zones[i].speed += 50;
+        c.push_back(faster);
+        changed |= tryAll(c, best, "less braking");
     }
-    return best;
+    return changed;
 }

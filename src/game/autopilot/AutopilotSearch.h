@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/HeadlessRun.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotParams.h"
 
 // Finds good autopilot settings for one course by re-running the deterministic simulation:
@@ -24,6 +26,7 @@ public:
         bool reachedGoal = false;
         int resets = 0;
         int finalTime = 0;
+        int netTime = 0; // stopwatch less bonus, before the final time's whole seconds
         // Farthest x before the first reset or "death" (the farthest x of all when none).
         double cleanX = 0;
         // Where the first trouble began: the x the car was at when it came to grief.
@@ -31,7 +34,7 @@ public:
         bool broken = false;
 
         bool qualifies() const { return reachedGoal && resets <= MAX_RESETS; }
-        // Smaller is better: qualifying runs by time (a reset weighs 3 s), then the others by
+        // Smaller is better: qualifying runs by net time (a reset weighs 3 s), then the others by
         // how far they got cleanly.
         double cost() const;
     };
@@ -39,6 +42,8 @@ public:
     struct Options {
         int maxRuns = 400;
         std::function<void(const std::string&)> log; // progress lines; none when unset
+        // Every decision of every run, for tracing a drive.
+        std::function<void(int tick, const Autopilot::State&, const Autopilot::Decision&)> trace;
     };
 
     // base: the run's settings (course mounts, seed, tick limit); its inputs are ignored.
@@ -55,8 +60,13 @@ private:
     bool budgetLeft() const { return _runs < _options.maxRuns; }
     // Tries each candidate; keeps the best one if it beats `best`. True when it did.
     bool tryAll(const std::vector<AutopilotParams>& candidates, Outcome* best, const char* what);
+    // The stages of the search; each true when it improved *best.
+    bool tuneWholeCourse(Outcome* best);
+    bool slowDownBeforeTrouble(Outcome* best);
+    bool giveBackSpeed(Outcome* best);
 
     HeadlessRun::Settings _base;
     Options _options;
     int _runs = 0;
+    std::set<std::string> _tried;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <set>
 
 #include <box2d/box2d.h>
 
@@ -13,6 +15,7 @@
 #include "game/level/objects/DeathSurface.h"
 #include "game/level/objects/Goal.h"
 #include "game/level/objects/LevelObject.h"
+#include "game/level/vehicle/Vehicle.h"
 
 namespace {
 
@@ -41,6 +44,38 @@ double topOf(const CourseProfile::Polygon& pts, double x) {
         top = std::max(top, y);
     }
     return top;
+}
+
+// Every body joined to the chassis, the chassis included.
+std::set<const b2Body*> rigOf(b2Body* chassis) {
+    std::set<const b2Body*> rig;
+    std::vector<b2Body*> open;
+    if (chassis) open.push_back(chassis);
+    while (!open.empty()) {
+        b2Body* b = open.back();
+        open.pop_back();
+        if (!rig.insert(b).second) continue;
+        for (b2JointEdge* j = b->GetJointList(); j; j = j->next) open.push_back(j->other);
+    }
+    return rig;
+}
+
+// A fixture's outline in world units; circles as a 16-gon.
+CourseProfile::Polygon outline(const b2Body& body, const b2Fixture& f) {
+    CourseProfile::Polygon poly;
+    if (f.GetType() == b2Shape::e_polygon) {
+        const auto* shape = static_cast<const b2PolygonShape*>(f.GetShape());
+        for (int i = 0; i < shape->m_count; ++i) poly.push_back(toWorld(b2Mul(body.GetTransform(), shape->m_vertices[i])));
+    } else if (f.GetType() == b2Shape::e_circle) {
+        const auto* shape = static_cast<const b2CircleShape*>(f.GetShape());
+        const b2Vec2 c = b2Mul(body.GetTransform(), shape->m_p);
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * std::numbers::pi / 8;
+            poly.push_back(toWorld(b2Vec2(c.x + shape->m_radius * static_cast<float>(std::cos(a)),
+                                          c.y + shape->m_radius * static_cast<float>(std::sin(a)))));
+        }
+    }
+    return poly;
 }
 
 } // namespace
@@ -78,15 +113,18 @@ void CourseProfile::addPolygon(const Polygon& pts) {
 
 CourseProfile CourseProfile::fromLevel(const Level& level) {
     std::vector<Polygon> polygons;
+    const Vehicle* vehicle = level.getVehicle();
+    const std::set<const b2Body*> rig = vehicle ? rigOf(vehicle->body) : std::set<const b2Body*>();
     if (b2World* world = level.getWorld()) {
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-            if (b->GetType() != b2_staticBody || !isGround(b)) continue;
+            // The ground, and what lies on it or spans its gaps (boards, rollers, obstacles) where
+            // it starts; not the car itself, nor deadly floors and other static boxes.
+            const bool ground = b->GetType() == b2_staticBody && isGround(b);
+            const bool prop = b->GetType() == b2_dynamicBody && !rig.count(b);
+            if (!ground && !prop) continue;
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                if (f->GetType() != b2Shape::e_polygon) continue;
-                const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
-                Polygon poly;
-                for (int i = 0; i < shape->m_count; ++i) poly.push_back(toWorld(b2Mul(b->GetTransform(), shape->m_vertices[i])));
-                polygons.push_back(std::move(poly));
+                Polygon poly = outline(*b, *f);
+                if (!poly.empty()) polygons.push_back(std::move(poly));
             }
         }
     }

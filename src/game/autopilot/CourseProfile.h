@@ -5,7 +5,8 @@
 class Level;
 
 // The course as the autopilot sees it: the height of the top of the ground along x, sampled
-// from the static ground pieces, and the places of checkpoints, goal and deadly floors.
+// from the static ground pieces and the objects' bodies, and the places of checkpoints, goal
+// and deadly floors.
 // World units throughout (y up).
 class CourseProfile {
 public:
@@ -15,7 +16,8 @@ public:
         double x0 = 0, x1 = 0, top = 0;
     };
 
-    // Reads the built course of a level: its "trail" ground and its object list.
+    // Reads the built course of a level as it stands: its "trail" ground, the bodies of its
+    // objects (where they are now) and its object list.
     static CourseProfile fromLevel(const Level& level);
     // A profile from ground polygons given directly (world units, each convex).
     using Polygon = std::vector<std::pair<double, double>>;

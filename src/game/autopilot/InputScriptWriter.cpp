@@ -14,10 +14,3 @@ void InputScriptWriter::keys(int tick, const Keys& k) {
 }
 
 void InputScriptWriter::reset(int tick) { _body += std::to_string(tick) + " reset\n"; }
-
-void InputScriptWriter::comment(const std::string& line) {
-    // A line break inside would start a command line.
-    std::string clean;
-    for (char c : line) clean += (c == '\n' || c == '\r') ? ' ' : c;
-    _header += "# " + clean + "\n";
-}

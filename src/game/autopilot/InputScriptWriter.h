@@ -14,15 +14,12 @@ public:
     // The keys held for `tick`; ticks must not go backwards.
     void keys(int tick, const Keys& k);
     void reset(int tick);
-    // Comment lines come first in the text.
-    void comment(const std::string& line);
-    std::string text() const { return _header + _body; }
+    std::string text() const { return _body; }
     const Keys& current() const { return _keys; }
 
 private:
     void key(int tick, const char* name, bool was, bool now);
 
     Keys _keys;
-    std::string _header;
     std::string _body;
 };

@@ -1,0 +1,173 @@
+// Finds the autopilot's best run of one course and writes it as a driving script, so the
+// stored run can be found again whenever the course changes.
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "Config.h"
+#include "dataDef/LevelData.h"
+#include "game/HeadlessRun.h"
+#include "game/autopilot/AutopilotDrive.h"
+#include "util/misc/Debug.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr << "torvex-autopilot: " << why << "\n"
+              << "usage: torvex-autopilot --course ID [--write FILE] [--from FILE] [--no-search] [--max-runs N]\n"
+              << "                        [--assets DIR] [--seed N] [--max-ticks N] [--trace FILE] [--verbose]\n"
+              << "  --write FILE  store the best run as a driving script (its settings are the starting point\n"
+              << "                of the search when the file already holds a run)\n"
+              << "  --from FILE   start from the settings stored in another script\n"
+              << "  --trace FILE  write what the car did and what was pressed, one line a tick, for every run\n";
+    return 2;
+}
+
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return true;
+}
+
+bool readNumber(const std::string& text, long long* v) {
+    char* end = nullptr;
+    *v = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string course, writePath, fromPath, assetsDir, tracePath;
+    long long seed = 1, maxTicks = 10000, maxRuns = 400;
+    bool search = true, verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--course") {
+            if (!value(&course)) return usage("--course needs an id");
+        } else if (a == "--write") {
+            if (!value(&writePath)) return usage("--write needs a file");
+        } else if (a == "--from") {
+            if (!value(&fromPath)) return usage("--from needs a file");
+        } else if (a == "--trace") {
+            if (!value(&tracePath)) return usage("--trace needs a file");
+        } else if (a == "--assets") {
+            if (!value(&assetsDir)) return usage("--assets needs a folder");
+        } else if (a == "--seed") {
+            if (!value(&v) || !readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
+        } else if (a == "--max-ticks") {
+            if (!value(&v) || !readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
+                return usage("--max-ticks needs a whole number from 1 to 1000000");
+        } else if (a == "--max-runs") {
+            if (!value(&v) || !readNumber(v, &maxRuns) || maxRuns < 1 || maxRuns > 100000)
+                return usage("--max-runs needs a whole number from 1 to 100000");
+        } else if (a == "--no-search") {
+            search = false;
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else {
+            return usage("unknown argument \"" + a + "\"");
+        }
+    }
+    if (course.empty()) return usage("--course is required");
+    for (char& c : course) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Debug::enabled = false;
+
+    if (assetsDir.empty()) {
+        const char* env = std::getenv("TORVEX_ASSET_DIR");
+        assetsDir = env && *env ? env : (fs::path(argv[0]).parent_path().parent_path() / "assets").string();
+    }
+    const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
+    pugi::xml_document config;
+    if (pugi::xml_parse_result parsed = config.load_file(configPath.c_str()); !parsed) {
+        std::cerr << "torvex-autopilot: cannot read the course settings " << configPath << ": " << parsed.description() << "\n";
+        return 2;
+    }
+    Config::init(config);
+    LevelData::init(config);
+    LevelData::selectedLevel = LevelData::getLevelByID(course);
+    if (!LevelData::selectedLevel) {
+        std::cerr << "torvex-autopilot: no course \"" << course << "\" in " << configPath << "\n";
+        return 2;
+    }
+
+    AutopilotDriveOptions options;
+    options.search = search;
+    options.maxRuns = static_cast<int>(maxRuns);
+    if (verbose) options.log = [](const std::string& line) { std::cerr << line << std::endl; };
+    std::ofstream trace;
+    if (!tracePath.empty()) {
+        trace.open(tracePath, std::ios::trunc);
+        if (!trace) return usage("cannot write " + tracePath);
+        trace << "tick x y angle angularVelocity vx vy front rear keys\n";
+        options.trace = [&trace](int tick, const Autopilot::State& s, const Autopilot::Decision& d) {
+            if (tick == 0) trace << "# run\n";
+            trace << tick << ' ' << s.x << ' ' << s.y << ' ' << s.angle << ' ' << s.angularVelocity << ' ' << s.vx << ' '
+                  << s.vy << ' ' << s.frontOnGround << ' ' << s.rearOnGround << ' ' << (d.keys.up ? 'U' : '-')
+                  << (d.keys.down ? 'D' : '-') << (d.keys.left ? 'L' : '-') << (d.keys.right ? 'R' : '-')
+                  << (d.reset ? " reset" : "") << '\n';
+        };
+    }
+    const std::string startFrom = !fromPath.empty() ? fromPath : writePath;
+    if (!startFrom.empty()) {
+        std::string text;
+        if (readFile(startFrom, &text)) {
+            options.params = autopilotParamsFromScript(text);
+        } else if (!fromPath.empty()) {
+            return usage("cannot read " + fromPath);
+        }
+    }
+
+    HeadlessRun::Settings settings;
+    settings.seed = static_cast<uint64_t>(seed);
+    settings.maxTicks = static_cast<int>(maxTicks);
+    settings.mounts.push_back({"assets/", assetsDir});
+    AutopilotSearch::Outcome best;
+    std::string error;
+    if (!runAutopilot(settings, options, &best, &error)) {
+        std::cerr << "torvex-autopilot: " << startFrom << ": " << error << "\n";
+        return 2;
+    }
+    std::cout << best.report.dump() << std::endl;
+    if (best.broken) return 1;
+    if (!writePath.empty()) {
+        if (!best.qualifies()) {
+            std::cerr << "torvex-autopilot: no run of " << course << " reached the goal with at most "
+                      << AutopilotSearch::MAX_RESETS << " resets; " << writePath << " is left as it was\n";
+            return 1;
+        }
+        const std::string tmp = writePath + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << autopilotScriptText(course, best);
+            if (!out) {
+                std::cerr << "torvex-autopilot: cannot write " << tmp << "\n";
+                return 1;
+            }
+        }
+        std::error_code ec;
+        fs::rename(tmp, writePath, ec);
+        if (ec) {
+            std::cerr << "torvex-autopilot: cannot write " << writePath << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    return best.qualifies() ? 0 : 1;
+}
