@@ -292,7 +292,7 @@ void Vehicle::handleStuckCases() {
     if (_leftAxlePrismaticJoint && _rightAxlePrismaticJoint &&
         (_leftAxlePrismaticJoint->GetJointTranslation() > limit || _rightAxlePrismaticJoint->GetJointTranslation() > limit)) {
         ++_prismaticStuckCount;
-        std::fprintf(stderr, "_prismaticStuckCount: %d\n", _prismaticStuckCount);
+        Debug::console("_prismaticStuckCount: " + std::to_string(_prismaticStuckCount));
         if (_prismaticStuckCount > 30) {
             _prismaticStuckCount = -999;
             Debug::print("Vehicle.handleStuckCases() vehicle seem stuck");
