@@ -40,4 +40,13 @@ endif()
 if(resets GREATER 2)
   message(FATAL_ERROR "${COURSE} (${MODE}): the goal took ${resets} resets, more than 2")
 endif()
+# The gold limit of the course settings must cover the stored best run: a skilled player can
+# beat the autopilot, so gold is never out of reach of the run that set it.
+if(MODE STREQUAL "replay")
+  string(JSON medal ERROR_VARIABLE merr GET "${line}" medal)
+  if(NOT medal STREQUAL "g")
+    message(FATAL_ERROR "${COURSE}: the stored run's final time ${finalTime} ms earns \"${medal}\", not gold: "
+                        "raise the course's gold time in level_config.xml")
+  endif()
+endif()
 message(STATUS "${COURSE} (${MODE}): goal reached, final time ${finalTime} ms, ${resets} resets")
