@@ -21,6 +21,11 @@ std::string RecoverObserver::countdownText(double leftMs) {
         std::string s = std::to_string(n);
         return s.size() == 1 ? "0" + s : s;
     };
+    // A stored start from a damaged or edited store can be any number: keep the whole
+    // minutes within what an integer holds (about 31,700 years).
+    constexpr double kMaxLeftMs = 1e15;
+    if (!(leftMs > 0)) leftMs = 0;
+    if (leftMs > kMaxLeftMs) leftMs = kMaxLeftMs;
     const long long minutes = static_cast<long long>(std::trunc(leftMs / 60000));
     const long long seconds = static_cast<long long>(std::trunc(leftMs / 1000)) - minutes * 60;
     return two(minutes) + ":" + two(seconds);

@@ -20,7 +20,11 @@ PlayerProfile::PlayerProfile(const std::string& name, const std::string& dataDir
     if (scheduler) timers_ = std::make_unique<plat::TaskGroup>(*scheduler);
 }
 
-PlayerProfile::~PlayerProfile() = default;
+PlayerProfile::~PlayerProfile() {
+    // The timers die with the profile: a change booked for a later save must not be lost.
+    timers_.reset();
+    if (savePending_) save();
+}
 
 void PlayerProfile::setValue(const std::string& key, nlohmann::json value) { store_->data()[key] = std::move(value); }
 
@@ -56,11 +60,13 @@ bool PlayerProfile::save(double delayMs) {
     if (delayMs > 0) {
         if (timers_) {
             timers_->setTimeout(delayMs, [this] { save(0); });
+            savePending_ = true;
             return true;
         }
         // No timers to wait on: better saved early than lost.
         Debug::print("PlayerProfile.save() - no scheduler for a delayed save, saving now", "FF3333");
     }
+    savePending_ = false;
     std::string error;
     if (!store_->flush(&error)) {
         Debug::print("PlayerProfile.save() - could not write " + name_ + ": " + error, "FF3333");

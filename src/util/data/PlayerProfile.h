@@ -35,7 +35,8 @@ public:
     void removeValue(const std::string& key);
 
     // delayMs > 0: saves that much later (a one-shot timer) and returns at once; otherwise
-    // writes the map to storage now. False when the write failed (traced).
+    // writes the map to storage now. False when the write failed (traced). A delayed save
+    // still pending when the profile goes is written then.
     bool save(double delayMs = 0);
 
     void setNick(const std::string& nick);
@@ -52,4 +53,5 @@ private:
     std::string name_;
     std::shared_ptr<plat::SharedObject> store_;
     std::unique_ptr<plat::TaskGroup> timers_;
+    bool savePending_ = false; // a delayed save is booked and nothing has been written since
 };

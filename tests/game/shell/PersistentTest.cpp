@@ -202,13 +202,16 @@ TEST_F(PersistentTest, EachLookChangeBooksItsOwnSaveASecondLater) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST_F(PersistentTest, PendingLookSaveDiesWithTheStore) {
+TEST_F(PersistentTest, LookChangedJustBeforeTheStoreClosesIsNotLost) {
     open();
+    const std::string path = Persistent::getPlayerProfile().storePath();
     Persistent::setVehicleLookText("brovik|shark|false|null");
-    store.reset();
+    store.reset(); // the app quits within the second
     clock.advance(2000);
     scheduler.dispatch(); // must not touch the closed store
-    SUCCEED();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    open();
+    EXPECT_EQ(Persistent::getVehicleLookText(), "brovik|shark|false|null");
 }
 
 TEST_F(PersistentTest, DailyBonusSavesAtOnce) {

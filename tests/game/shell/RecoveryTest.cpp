@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -217,6 +218,23 @@ TEST_F(RecoveryTest, ServerClockBehindStoredStartCreditsNothing) {
     tick();
     EXPECT_EQ(tank.gas, 70);
     EXPECT_EQ(gauge.texts.back(), "02:30");
+}
+
+TEST_F(RecoveryTest, AbsurdStoredStartCountsDownWithoutCredit) {
+    // Values an edited or damaged store may hold: far beyond any clock, either way.
+    for (double start : {1e300, 1.7976931348623157e308, 9.3e18}) {
+        Tank tank;
+        tank.gas = 70;
+        Vrin::storage().data()[kKey] = start;
+        Gauge gauge(tank);
+        Vrin::addRecoverObserver(gauge.observer.get());
+        tick();
+        EXPECT_EQ(tank.gas, 70) << start;
+        ASSERT_FALSE(gauge.texts.empty()) << start;
+        const std::string& text = gauge.texts.back();
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0]))) << text;
+        EXPECT_NE(text.find(':'), std::string::npos) << text;
+    }
 }
 
 TEST_F(RecoveryTest, StoredStartOfWrongTypeCountsAsNoPeriod) {
