@@ -15,6 +15,7 @@
 #include "game/HeadlessRun.h"
 #include "game/autopilot/AutopilotDrive.h"
 #include "util/misc/Debug.h"
+#include "apps/DriverCommon.h"
 
 namespace fs = std::filesystem;
 
@@ -31,20 +32,7 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
-}
 
-bool readNumber(const std::string& text, long long* v) {
-    char* end = nullptr;
-    *v = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end == text.c_str() + text.size();
-}
 
 } // namespace
 
@@ -71,12 +59,12 @@ int main(int argc, char** argv) {
         } else if (a == "--assets") {
             if (!value(&assetsDir)) return usage("--assets needs a folder");
         } else if (a == "--seed") {
-            if (!value(&v) || !readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
+            if (!value(&v) || !DriverCommon::readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
         } else if (a == "--max-ticks") {
-            if (!value(&v) || !readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
+            if (!value(&v) || !DriverCommon::readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
                 return usage("--max-ticks needs a whole number from 1 to 1000000");
         } else if (a == "--max-runs") {
-            if (!value(&v) || !readNumber(v, &maxRuns) || maxRuns < 1 || maxRuns > 100000)
+            if (!value(&v) || !DriverCommon::readNumber(v, &maxRuns) || maxRuns < 1 || maxRuns > 100000)
                 return usage("--max-runs needs a whole number from 1 to 100000");
         } else if (a == "--no-search") {
             search = false;
@@ -87,13 +75,10 @@ int main(int argc, char** argv) {
         }
     }
     if (course.empty()) return usage("--course is required");
-    for (char& c : course) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    course = DriverCommon::upper(course);
     Debug::enabled = false;
 
-    if (assetsDir.empty()) {
-        const char* env = std::getenv("TORVEX_ASSET_DIR");
-        assetsDir = env && *env ? env : (fs::path(argv[0]).parent_path().parent_path() / "assets").string();
-    }
+    assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
     const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
     pugi::xml_document config;
     if (pugi::xml_parse_result parsed = config.load_file(configPath.c_str()); !parsed) {
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
     const std::string startFrom = !fromPath.empty() ? fromPath : writePath;
     if (!startFrom.empty()) {
         std::string text;
-        if (readFile(startFrom, &text)) {
+        if (DriverCommon::readFile(startFrom, &text)) {
             options.params = autopilotParamsFromScript(text);
         } else if (!fromPath.empty()) {
             return usage("cannot read " + fromPath);

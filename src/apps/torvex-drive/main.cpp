@@ -22,6 +22,7 @@
 #include "game/level/creation/CourseZipClassifier.h"
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
+#include "apps/DriverCommon.h"
 #ifdef TORVEX_HAVE_COURSEMAP
 #include "CourseMap.h"
 #include "platform/image/ImageCodec.h"
@@ -38,25 +39,8 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
-}
 
-bool readNumber(const std::string& text, long long* v) {
-    char* end = nullptr;
-    *v = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end == text.c_str() + text.size();
-}
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A course that only the zip describes: its material groups are the zip's mesh entries, in
 // zip order.
@@ -91,7 +75,7 @@ bool writeMap(const std::string& out, const std::string& zipPath, const std::vec
     for (const auto& [prefix, folder] : mounts)
         if (zipPath.rfind(prefix, 0) == 0) file = (fs::path(folder) / zipPath.substr(prefix.size())).string();
     std::string bytes;
-    if (file.empty() || !readFile(file, &bytes)) {
+    if (file.empty() || !DriverCommon::readFile(file, &bytes)) {
         *error = "cannot read the course zip " + zipPath;
         return false;
     }
@@ -137,9 +121,9 @@ int main(int argc, char** argv) {
         } else if (a == "--assets") {
             if (!value(&assetsDir)) return usage("--assets needs a folder");
         } else if (a == "--seed") {
-            if (!value(&v) || !readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
+            if (!value(&v) || !DriverCommon::readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
         } else if (a == "--max-ticks") {
-            if (!value(&v) || !readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
+            if (!value(&v) || !DriverCommon::readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
                 return usage("--max-ticks needs a whole number from 1 to 1000000");
         } else if (a == "--json") {
             // The outcome is always one JSON line; the flag is accepted for scripts that pass it.
@@ -159,16 +143,13 @@ int main(int argc, char** argv) {
 #ifndef TORVEX_HAVE_COURSEMAP
     if (!mapPath.empty()) return usage("--map is not available: this build has no course tools");
 #endif
-    course = upper(course);
+    course = DriverCommon::upper(course);
     if (quiet) Debug::enabled = false;
 
-    if (assetsDir.empty()) {
-        const char* env = std::getenv("TORVEX_ASSET_DIR");
-        assetsDir = env && *env ? env : (fs::path(argv[0]).parent_path().parent_path() / "assets").string();
-    }
+    assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
 
     std::string inputText;
-    if (!autopilot && !readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
+    if (!autopilot && !DriverCommon::readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
     HeadlessRun::Settings settings;
     std::string error;
     if (!autopilot && !settings.inputs.parse(inputText, &error)) {
@@ -198,7 +179,7 @@ int main(int argc, char** argv) {
     settings.mounts.push_back({"assets/", assetsDir});
     if (!zipPath.empty()) {
         std::string bytes;
-        if (!readFile(zipPath, &bytes)) return usage("cannot read the course zip " + zipPath);
+        if (!DriverCommon::readFile(zipPath, &bytes)) return usage("cannot read the course zip " + zipPath);
         auto copy = level ? std::make_shared<LevelData>(*level) : minimalCourse(course, bytes);
         const fs::path zp = fs::absolute(zipPath);
         settings.mounts.push_back({"course/", zp.parent_path().string()});
