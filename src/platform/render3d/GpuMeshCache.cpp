@@ -1,0 +1,140 @@
+#include "platform/render3d/GpuMeshCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat::render3d {
+
+GpuMeshCache::~GpuMeshCache() { clear(); }
+
+uint64_t GpuMeshCache::contentHash(const scene::Geometry& g) {
+    // FNV-1a over the raw arrays.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    mix(g.positions.data(), g.positions.size() * sizeof(float));
+    mix(g.normals.data(), g.normals.size() * sizeof(float));
+    mix(g.uvs.data(), g.uvs.size() * sizeof(float));
+    mix(g.indices.data(), g.indices.size() * sizeof(uint32_t));
+    return h;
+}
+
+void GpuMeshCache::release(Entry& e) {
+    if (SDL_GL_GetCurrentContext()) {
+        if (e.buffers.vbo) glDeleteBuffers(1, &e.buffers.vbo);
+        if (e.buffers.ibo) glDeleteBuffers(1, &e.buffers.ibo);
+        if (e.buffers.vao) glDeleteVertexArrays(1, &e.buffers.vao);
+    }
+    e.buffers = {};
+}
+
+void GpuMeshCache::upload(Entry& e, const scene::Geometry& g) {
+    e.positions = g.positions.size();
+    e.normals = g.normals.size();
+    e.uvs = g.uvs.size();
+    e.indices = g.indices.size();
+    const size_t n = g.vertexCount();
+    const size_t indexCount = g.indices.size() / 3 * 3;
+    e.valid = n > 0 && indexCount > 0;
+    for (size_t i = 0; i < indexCount && e.valid; ++i) e.valid = g.indices[i] < n;
+    if (!e.valid) return;
+
+    // Interleaved: position, normal, uv. Missing normals or uvs read as zero.
+    const bool hasNormals = g.normals.size() >= n * 3;
+    std::vector<float> v(n * 8, 0.0f);
+    glm::vec3 lo(g.positions[0], g.positions[1], g.positions[2]), hi = lo;
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec3 p(g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        std::memcpy(&v[i * 8], &g.positions[i * 3], 3 * sizeof(float));
+        if (hasNormals) std::memcpy(&v[i * 8 + 3], &g.normals[i * 3], 3 * sizeof(float));
+        if (g.uvs.size() >= (i + 1) * 2) std::memcpy(&v[i * 8 + 6], &g.uvs[i * 2], 2 * sizeof(float));
+    }
+    Buffers& b = e.buffers;
+    if (!b.vao) glGenVertexArrays(1, &b.vao);
+    if (!b.vbo) glGenBuffers(1, &b.vbo);
+    if (!b.ibo) glGenBuffers(1, &b.ibo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), g.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    b.indexCount = static_cast<GLsizei>(indexCount);
+    b.hasNormals = hasNormals;
+    b.boundsMin = lo;
+    b.boundsMax = hi;
+}
+
+const GpuMeshCache::Buffers* GpuMeshCache::buffers(const std::shared_ptr<scene::Geometry>& geometry) {
+    if (!geometry) return nullptr;
+    const scene::Geometry& g = *geometry;
+    auto it = entries_.find(&g);
+    if (it != entries_.end() && it->second.geometry.lock() != geometry) {
+        // A new geometry at the address of one that has gone.
+        release(it->second);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    const bool watched = g.vertexCount() <= kWatchedVertices;
+    if (it == entries_.end()) {
+        Entry e;
+        e.geometry = geometry;
+        if (watched) e.hash = contentHash(g);
+        upload(e, g);
+        it = entries_.emplace(&g, e).first;
+    } else {
+        Entry& e = it->second;
+        bool changed = e.positions != g.positions.size() || e.normals != g.normals.size() || e.uvs != g.uvs.size() ||
+                       e.indices != g.indices.size();
+        if (watched) {
+            uint64_t h = contentHash(g);
+            changed = changed || h != e.hash;
+            e.hash = h;
+        }
+        if (changed) upload(e, g);
+    }
+    return it->second.valid ? &it->second.buffers : nullptr;
+}
+
+void GpuMeshCache::invalidate(const scene::Geometry& geometry) {
+    auto it = entries_.find(&geometry);
+    if (it == entries_.end()) return;
+    release(it->second);
+    entries_.erase(it);
+}
+
+void GpuMeshCache::prune() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.geometry.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuMeshCache::clear() {
+    for (auto& [k, e] : entries_) release(e);
+    entries_.clear();
+}
+
+} // namespace plat::render3d

@@ -1,0 +1,121 @@
+#include "platform/render3d/GpuTextureCache.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace plat::render3d {
+
+namespace {
+bool usable(const ImagePtr& image) {
+    return image && !image->empty() && image->pixels.size() >= static_cast<size_t>(image->width) * image->height * 4;
+}
+
+// Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
+std::vector<uint8_t> premultiplied(const Image& image) {
+    std::vector<uint8_t> pre(static_cast<size_t>(image.width) * image.height * 4);
+    for (size_t i = 0; i + 3 < pre.size(); i += 4) {
+        unsigned a = image.pixels[i + 3];
+        pre[i + 0] = static_cast<uint8_t>((image.pixels[i + 0] * a + 127) / 255);
+        pre[i + 1] = static_cast<uint8_t>((image.pixels[i + 1] * a + 127) / 255);
+        pre[i + 2] = static_cast<uint8_t>((image.pixels[i + 2] * a + 127) / 255);
+        pre[i + 3] = static_cast<uint8_t>(a);
+    }
+    return pre;
+}
+
+void deleteTexture(GLuint id) {
+    if (id && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &id);
+}
+} // namespace
+
+GpuTextureCache::~GpuTextureCache() { clear(); }
+
+GLuint GpuTextureCache::texture(const ImagePtr& image) {
+    if (!usable(image)) return 0;
+    auto it = textures_.find(image.get());
+    if (it != textures_.end()) {
+        if (it->second.image.lock() == image) return it->second.id;
+        // Another picture now lives at the address of a dead one.
+        deleteTexture(it->second.id);
+        textures_.erase(it);
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto pre = premultiplied(*image);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    textures_[image.get()] = {image, id};
+    return id;
+}
+
+GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
+    for (const auto& f : faces)
+        if (!usable(f)) return 0;
+    // GL wants square faces of one size.
+    const int side = faces[0]->width;
+    for (const auto& f : faces)
+        if (f->width != side || f->height != side) return 0;
+    auto it = cubes_.find(faces[0].get());
+    if (it != cubes_.end()) {
+        bool same = true;
+        for (size_t i = 0; i < 6; ++i) same = same && it->second.faces[i].lock() == faces[i];
+        if (same) return it->second.id;
+        deleteTexture(it->second.id);
+        cubes_.erase(it);
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    CubeEntry entry;
+    for (size_t i = 0; i < 6; ++i) {
+        auto pre = premultiplied(*faces[i]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, side, side, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pre.data());
+        entry.faces[i] = faces[i];
+    }
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    entry.id = id;
+    cubes_[faces[0].get()] = entry;
+    return id;
+}
+
+void GpuTextureCache::prune() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.image.expired()) {
+            deleteTexture(it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        bool gone = false;
+        for (auto& f : it->second.faces) gone = gone || f.expired();
+        if (gone) {
+            deleteTexture(it->second.id);
+            it = cubes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuTextureCache::clear() {
+    for (auto& [k, e] : textures_) deleteTexture(e.id);
+    for (auto& [k, e] : cubes_) deleteTexture(e.id);
+    textures_.clear();
+    cubes_.clear();
+}
+
+} // namespace plat::render3d

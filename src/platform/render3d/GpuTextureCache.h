@@ -1,0 +1,46 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "platform/image/Image.h"
+
+namespace plat::render3d {
+
+// GL textures made from pictures, kept for as long as the picture lives: two materials showing
+// one picture share one texture. Colour textures hold premultiplied alpha and full mipmaps.
+// Textures of pictures that have gone are deleted by prune(); everything by clear(). Both need
+// the GL context; without one the GL names are only forgotten (the context took them along).
+class GpuTextureCache {
+public:
+    GpuTextureCache() = default;
+    ~GpuTextureCache();
+    GpuTextureCache(const GpuTextureCache&) = delete;
+    GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+    // A 2D texture of the picture, 0 when the picture is null or empty.
+    GLuint texture(const ImagePtr& image);
+    // A cube texture of six pictures (+x, -x, +y, -y, +z, -z); 0 when any is missing or the
+    // faces are not squares of one size (GL cannot hold anything else).
+    GLuint cube(const std::array<ImagePtr, 6>& faces);
+
+    void prune();
+    void clear();
+    size_t size() const { return textures_.size() + cubes_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Image> image;
+        GLuint id = 0;
+    };
+    struct CubeEntry {
+        std::array<std::weak_ptr<const Image>, 6> faces;
+        GLuint id = 0;
+    };
+    std::map<const Image*, Entry> textures_;
+    std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
+};
+
+} // namespace plat::render3d

@@ -1,0 +1,149 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/image/Image.h"
+#include "platform/render3d/GpuMeshCache.h"
+#include "platform/render3d/GpuTextureCache.h"
+#include "platform/render3d/Viewport.h"
+#include "platform/render3d/WaterSurface.h"
+#include "platform/scene/Billboard.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Scene.h"
+
+namespace plat::render3d {
+
+// Draws a scene from a camera into the current GL target (GL ES 3.0):
+// - a perspective lens from the camera (vertical field of view, near and far planes) with the
+//   aspect of the viewport; the camera looks from its position at lookAt, y up, with +x to the
+//   right when it looks along +z (the courses' layout);
+// - the sky box (a cube texture by name: +x, -x, +y, -y, +z, -z pictures) first, at infinity;
+// - opaque meshes front to back with depth test and back faces culled (both-sided materials
+//   are not culled), then blended ones (alpha blending or alpha below 1, billboards of such
+//   materials included) back to front without writing depth;
+// - flat lighting from the scene's first directional light: an ambient share (material ambient
+//   times light ambient, tinted by the ambient colour) plus the rest by the face normal, and a
+//   small highlight by the material's specular; a material that is not lit, or a scene without
+//   lights, shows its texture and colour as they are;
+// - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
+//   within shadowRange of the point the camera looks at, filtered over four taps; only
+//   materials that receive shadows show them, and a shadow dims the directional share only;
+// - linear fog by distance from the camera; an alpha threshold that cuts texels away; an
+//   environment map mixed in by its strength; water (see WaterSurface) for marked materials.
+// Textures come by name from the texture source, are cached by picture, repeat or clamp as the
+// material says, and use mipmaps; v = 0 is the picture's bottom row.
+// Node transforms: translate, then rotate about z, y, x (degrees), then scale.
+class SceneRenderer {
+public:
+    using TextureSource = std::function<ImagePtr(const std::string&)>;
+    using CubeSource = std::function<std::array<ImagePtr, 6>(const std::string&)>;
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int skipped = 0; // meshes without drawable geometry
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs the GL context. False with *error set when the shaders cannot be built.
+    bool init(std::string* error);
+    bool ready() const { return ready_; }
+
+    void setTextureSource(TextureSource source) { textures_ = std::move(source); }
+    void setCubeSource(CubeSource source) { cubes_ = std::move(source); }
+    // Shadows on or off (on by default); the half size of the shadowed square in world units.
+    void setShadows(bool on) { shadows_ = on; }
+    void setShadowRange(double halfSize) { shadowRange_ = halfSize > 1 ? halfSize : 1; }
+    static constexpr int kShadowSize = 1024;
+
+    // Draws this material as water while it lives. The returned surface may be changed (the
+    // offsets every frame) until unmarkWater or the material's end; water() finds it again.
+    // Null material: nothing.
+    WaterSurface* markWater(const scene::MaterialPtr& material, const WaterSurface& surface = {});
+    void unmarkWater(const scene::Material& material);
+    WaterSurface* water(const scene::Material& material);
+
+    // Draws into the viewport of the bound framebuffer. Clears depth inside the viewport only;
+    // leaves colour, and restores the state the 2D renderer starts from (no depth test, no
+    // culling, no scissor, blending for premultiplied alpha, no program or vertex array bound).
+    void render(const scene::Scene& scene, const scene::Camera& camera, const Viewport& viewport);
+
+    // A geometry edited in place (beyond the sizes the cache notices) is sent again.
+    void invalidate(const scene::Geometry& geometry) { meshes_.invalidate(geometry); }
+    // Frees every GL object now (needs the context); the renderer can be used again after init.
+    void releaseGpu();
+
+    const Stats& stats() const { return stats_; }
+    const GpuMeshCache& meshCache() const { return meshes_; }
+    const GpuTextureCache& textureCache() const { return texCache_; }
+
+    // The transforms used for drawing.
+    static glm::mat4 localMatrix(const scene::Node& node);
+    static glm::mat4 viewMatrix(const scene::Camera& camera);
+    static glm::mat4 projectionMatrix(const scene::Camera& camera, double aspect);
+
+private:
+    struct Item {
+        const scene::Node* node = nullptr;
+        const scene::Material* material = nullptr;
+        const GpuMeshCache::Buffers* buffers = nullptr;
+        glm::mat4 world{1};
+        bool billboard = false;
+        float billboardW = 0, billboardH = 0;
+        float depth = 0; // distance along the view direction
+        glm::vec3 centre{0}; // of the bounds, in the world
+        float radius = 0;
+    };
+    struct WaterEntry {
+        std::weak_ptr<scene::Material> material;
+        WaterSurface surface;
+    };
+    void collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view, std::vector<Item>& opaque,
+                 std::vector<Item>& blended);
+    bool ensureShadowMap();
+    bool drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera, const glm::mat4& view,
+                       GLint frameBuffer);
+    void drawSky(const scene::Scene& scene, const glm::mat4& view, const glm::mat4& proj);
+    void drawItem(const Item& item, const scene::Scene& scene);
+    GLuint textureFor(const std::string& name);
+    GLuint cubeFor(const std::string& name);
+    const WaterSurface* waterFor(const scene::Material* material);
+    void restoreState();
+
+    bool ready_ = false;
+    GLuint program_ = 0, skyProgram_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+    bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
+    double shadowRange_ = 500;
+    glm::mat4 shadowMatrix_{1};
+    std::map<std::string, GLint> uniforms_;
+    GLint uniform(const char* name);
+    TextureSource textures_;
+    CubeSource cubes_;
+    GpuMeshCache meshes_;
+    GpuTextureCache texCache_;
+    std::shared_ptr<scene::Geometry> quad_; // billboards
+    std::map<const scene::Material*, WaterEntry> water_;
+    std::map<std::string, GLuint> frameTextures_, frameCubes_; // names resolved this frame
+    std::vector<Item> opaque_, blended_;
+    Stats stats_;
+    long frames_ = 0;
+    float time_ = 0;
+};
+
+} // namespace plat::render3d

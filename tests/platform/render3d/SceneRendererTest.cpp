@@ -1,0 +1,384 @@
+#include <GLES3/gl3.h>
+
+#include <cmath>
+
+#include "RenderFixture.h"
+#include "platform/display/Shape.h"
+#include "platform/hud/HudQuad.h"
+#include "platform/hud/HudSprite.h"
+#include "platform/render3d/View3DSlot.h"
+#include "platform/stage/StageFrame.h"
+
+using namespace plat;
+using namespace plat::scene;
+
+namespace {
+constexpr Px BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+
+int brightness(Px p) { return (p.r + p.g + p.b) / 3; }
+
+ImagePtr picture(int w, int h, std::initializer_list<uint32_t> argbRowsTopDown) {
+    auto img = std::make_shared<Image>(w, h);
+    auto it = argbRowsTopDown.begin();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img->setArgb(x, y, *it++);
+    return img;
+}
+
+MaterialPtr textured(const std::string& name) {
+    auto m = std::make_shared<Material>();
+    m->textureName = name;
+    m->lit = false;
+    return m;
+}
+} // namespace
+
+class SceneRendererTest : public RenderFixture {};
+
+TEST_F(SceneRendererTest, LitCubeShowsFacesByTheirAngleToTheLight) {
+    // Seen from the front, above and the left: front (-z), top (+y) and left (-x) faces.
+    camera.position = {-150, 150, -250};
+    scene.lights.push_back({{-0.5, -1, 0.5}, 0xFFFFFF, 1, false});
+    auto m = colourMaterial(0xFFFFFF, true);
+    m->ambient = 0.5;
+    scene.addChild(meshAt(Geometry::box(100, 100, 100), m, {0, 0, 0}));
+    draw(0x000080);
+
+    // Light comes from above, the right and the camera's side.
+    const int top = brightness(atWorld({0, 50, 0})), front = brightness(atWorld({0, 0, -50})),
+              left = brightness(atWorld({-50, 0, 0}));
+    EXPECT_GT(top, front + 20);
+    EXPECT_GT(front, left + 20);
+    EXPECT_NEAR(left, 128, 12) << "a face turned away keeps only the ambient share";
+    EXPECT_NEAR(top, 128 + 127 * 0.816, 12);
+    EXPECT_TRUE(near(at(2, 2), {0, 0, 128}, 2)) << "the background stays";
+}
+
+TEST_F(SceneRendererTest, CameraLookingAlongZHasXToTheRightAndYUp) {
+    struct Case {
+        float x, y;
+        bool right, up;
+    } cases[] = {{80, 60, true, true}, {-80, 60, false, true}, {80, -60, true, false}, {-80, -60, false, false}};
+    for (const Case& c : cases) {
+        scene = Scene();
+        scene.addChild(meshAt(facingSquare(30), colourMaterial(0xFFFFFF), {c.x, c.y, 0}));
+        draw();
+        const int px = c.right ? W * 3 / 4 : W / 4, py = c.up ? H / 4 : H * 3 / 4;
+        int lit = 0;
+        for (int y = py - H / 4; y < py + H / 4; ++y)
+            for (int x = px - W / 4; x < px + W / 4; ++x) lit += near(at(x, y), WHITE) ? 1 : 0;
+        EXPECT_GT(lit, 100) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    struct Case {
+        bool lightCasts, floorReceives, boxCasts, shadowed;
+    } cases[] = {{true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false}};
+    int openFloor = -1;
+    for (const Case& c : cases) {
+        scene = Scene();
+        scene.lights.push_back({{0, -1, 0}, 0xFFFFFF, 1, c.lightCasts});
+        auto floorMat = colourMaterial(0xFFFFFF, true);
+        floorMat->ambient = 0.4;
+        floorMat->receivesShadows = c.floorReceives;
+        auto floor = meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0});
+        scene.addChild(floor);
+        auto box = meshAt(Geometry::box(60, 60, 60), colourMaterial(0xFF0000, true), {0, 100, 0});
+        box->castsShadows = c.boxCasts;
+        scene.addChild(box);
+        draw();
+        // Straight under the box (seen past its side) against open floor.
+        const int under = brightness(atWorld({0, 0, 20})), open = brightness(atWorld({150, 0, 20}));
+        if (c.shadowed)
+            EXPECT_LT(under, open - 60) << "shadow under the box";
+        else
+            EXPECT_NEAR(under, open, 4) << c.lightCasts << c.floorReceives << c.boxCasts;
+        // The floor does not shadow itself.
+        if (openFloor < 0) openFloor = open;
+        EXPECT_NEAR(open, openFloor, 3);
+    }
+}
+
+TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
+    std::array<ImagePtr, 6> faces;
+    faces.fill(std::make_shared<Image>(4, 4, 0xFF0000FF));
+    cubes["water_sky"] = faces;
+    auto m = colourMaterial(0xFF0000);
+    m->environmentMap = "water_sky";
+    m->environmentStrength = 0.8;
+    struct Case {
+        Vec3 eye;
+        bool water;
+        int minBlue, maxBlue;
+    } cases[] = {{{0, 400, -1}, true, 40, 90}, {{0, 20, -400}, true, 150, 200}, {{0, 20, -400}, false, 195, 212}};
+    for (const Case& c : cases) {
+        scene = Scene();
+        if (c.water) renderer->markWater(m);
+        else renderer->unmarkWater(*m);
+        auto plane = meshAt(Geometry::plane(2000, 2000), m, {0, 0, 0});
+        plane->rotation.x = 90; // facing up
+        scene.addChild(plane);
+        camera.position = c.eye;
+        camera.lookAt = {0, 0, 0};
+        draw();
+        const Px p = at(W / 2, H / 2);
+        EXPECT_GE(p.b, c.minBlue) << c.eye.y << " water " << c.water;
+        EXPECT_LE(p.b, c.maxBlue) << c.eye.y << " water " << c.water;
+    }
+}
+
+TEST_F(SceneRendererTest, NearerMeshHidesFartherOneWhateverTheOrder) {
+    for (bool nearFirst : {true, false}) {
+        scene = Scene();
+        auto nearMesh = meshAt(facingSquare(100), colourMaterial(0xFF0000), {0, 0, 0});
+        auto farMesh = meshAt(facingSquare(200), colourMaterial(0x0000FF), {0, 0, 100});
+        scene.addChild(nearFirst ? nearMesh : farMesh);
+        scene.addChild(nearFirst ? farMesh : nearMesh);
+        draw();
+        EXPECT_TRUE(near(atWorld({0, 0, 0}), RED)) << nearFirst;
+        EXPECT_TRUE(near(atWorld({80, 80, 100}), BLUE)) << nearFirst;
+    }
+}
+
+TEST_F(SceneRendererTest, FogBlendsByDistanceFromTheCamera) {
+    struct Case {
+        double distance;
+        Px want;
+    } cases[] = {{80, RED}, {300, {128, 128, 0}}, {700, GREEN}};
+    for (const Case& c : cases) {
+        scene = Scene();
+        scene.fog = {true, 100, 500, 0x00FF00};
+        auto m = colourMaterial(0xFF0000);
+        m->fog = true;
+        const float z = static_cast<float>(c.distance - 250);
+        scene.addChild(meshAt(facingSquare(400), m, {0, 0, z}));
+        draw();
+        EXPECT_TRUE(near(at(W / 2, H / 2), c.want, 16)) << c.distance;
+    }
+    // Without the material's fog switch the far mesh keeps its colour.
+    scene = Scene();
+    scene.fog = {true, 100, 500, 0x00FF00};
+    scene.addChild(meshAt(facingSquare(400), colourMaterial(0xFF0000), {0, 0, 450}));
+    draw();
+    EXPECT_TRUE(near(at(W / 2, H / 2), RED));
+}
+
+TEST_F(SceneRendererTest, TextureShowsUprightWithVZeroAtTheBottomRow) {
+    // Rows top to bottom: red, green / blue, white.
+    pictures["quads"] = picture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    scene.addChild(meshAt(facingSquare(200), textured("quads"), {0, 0, 0}));
+    draw();
+    EXPECT_TRUE(near(atWorld({-50, 50, 0}), RED));
+    EXPECT_TRUE(near(atWorld({50, 50, 0}), GREEN));
+    EXPECT_TRUE(near(atWorld({-50, -50, 0}), BLUE));
+    EXPECT_TRUE(near(atWorld({50, -50, 0}), WHITE));
+}
+
+TEST_F(SceneRendererTest, TextureRepeatsOrClampsAsTheMaterialSays) {
+    pictures["halves"] = picture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    for (bool repeat : {true, false}) {
+        scene = Scene();
+        auto m = textured("halves");
+        m->repeat = repeat;
+        scene.addChild(meshAt(facingSquare(200, 2), m, {0, 0, 0}));
+        draw();
+        EXPECT_TRUE(near(atWorld({-25, 0, 0}), BLUE)) << "u 0.75";
+        EXPECT_TRUE(near(atWorld({25, 0, 0}), repeat ? RED : BLUE)) << "u 1.25, repeat " << repeat;
+    }
+}
+
+TEST_F(SceneRendererTest, AlphaThresholdCutsHoles) {
+    // Left texel nearly transparent, right one opaque.
+    pictures["cut"] = picture(2, 1, {0x33FFFFFF, 0xFFFFFFFF});
+    for (double threshold : {0.5, 0.0}) {
+        scene = Scene();
+        scene.addChild(meshAt(facingSquare(300), colourMaterial(0x0000FF), {0, 0, 100}));
+        auto m = textured("cut");
+        m->alphaThreshold = threshold;
+        scene.addChild(meshAt(facingSquare(200), m, {0, 0, 0}));
+        draw();
+        EXPECT_TRUE(near(atWorld({50, 0, 0}), WHITE)) << threshold;
+        if (threshold > 0)
+            EXPECT_TRUE(near(atWorld({-50, 0, 0}), BLUE)) << "the mesh behind shows through the hole";
+        else
+            EXPECT_FALSE(near(atWorld({-50, 0, 0}), BLUE)) << "no threshold, no hole";
+    }
+}
+
+TEST_F(SceneRendererTest, BlendedMeshesMixOverOpaqueOnesAndHideBehindThem) {
+    auto glass = colourMaterial(0xFFFFFF);
+    glass->alpha = 0.5;
+    // Added first: the tree order would draw it before what lies behind it.
+    scene.addChild(meshAt(facingSquare(100), glass, {-60, 0, 0}));
+    scene.addChild(meshAt(facingSquare(100), glass, {60, 0, 200}));
+    scene.addChild(meshAt(facingSquare(400), colourMaterial(0xFF0000), {0, 0, 100}));
+    draw();
+    EXPECT_TRUE(near(atWorld({-60, 0, 0}), {255, 128, 128}, 16)) << "half white over red";
+    EXPECT_TRUE(near(atWorld({60, 0, 200}), RED)) << "behind the opaque mesh";
+}
+
+TEST_F(SceneRendererTest, BlendedMeshesMixBackToFront) {
+    auto redGlass = colourMaterial(0xFF0000), blueGlass = colourMaterial(0x0000FF);
+    redGlass->alpha = blueGlass->alpha = 0.5;
+    redGlass->alphaBlending = blueGlass->alphaBlending = true;
+    scene.addChild(meshAt(facingSquare(200), redGlass, {0, 0, 0}));   // near
+    scene.addChild(meshAt(facingSquare(200), blueGlass, {0, 0, 50})); // far, drawn first
+    draw();
+    // Far blue first: (0, 0, 128), then near red over it: (128, 0, 64).
+    EXPECT_TRUE(near(at(W / 2, H / 2), {128, 0, 64}, 12));
+}
+
+TEST_F(SceneRendererTest, BillboardsFaceTheCameraFromAnySide) {
+    struct Case {
+        Vec3 eye;
+    } cases[] = {{{0, 0, -250}}, {{-250, 0, 0}}, {{180, 60, 170}}};
+    for (const Case& c : cases) {
+        scene = Scene();
+        camera.position = c.eye;
+        auto b = std::make_shared<Billboard>(colourMaterial(0xFFFF00), 35, 35);
+        b->position = {0, 0, 0};
+        scene.addChild(b);
+        draw();
+        int wide = 0, tall = 0;
+        for (int x = 0; x < W; ++x) wide += near(at(x, H / 2), {255, 255, 0}) ? 1 : 0;
+        for (int y = 0; y < H; ++y) tall += near(at(W / 2, y), {255, 255, 0}) ? 1 : 0;
+        // 35 units at 250: the lens shows 2 * 250 * tan(30 deg) units over the height.
+        const double expected = 35.0 / (2 * 250 * std::tan(30.0 * 3.14159265358979 / 180)) * H;
+        EXPECT_NEAR(wide, expected, 3) << c.eye.x;
+        EXPECT_NEAR(tall, expected, 3) << c.eye.x;
+    }
+}
+
+TEST_F(SceneRendererTest, BackFacesAreCulledUnlessBothSided) {
+    // Turned half round, the square shows its back to the camera.
+    for (bool bothSides : {false, true}) {
+        scene = Scene();
+        auto m = colourMaterial(0xFF0000);
+        m->bothSides = bothSides;
+        auto mesh = meshAt(facingSquare(200), m, {0, 0, 0});
+        mesh->rotation.y = 180;
+        scene.addChild(mesh);
+        draw();
+        EXPECT_TRUE(near(at(W / 2, H / 2), bothSides ? RED : BLACK)) << bothSides;
+    }
+}
+
+TEST_F(SceneRendererTest, SkyBoxFillsTheBackgroundInEveryDirection) {
+    const uint32_t colours[6] = {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFF0000FF, 0xFFFFFF00};
+    std::array<ImagePtr, 6> faces;
+    for (int i = 0; i < 6; ++i) faces[i] = std::make_shared<Image>(4, 4, colours[i]);
+    cubes["sky"] = faces;
+    scene.skyBox = "sky";
+    struct Case {
+        Vec3 look;
+        int face;
+    } cases[] = {{{1, 0, 0}, 0}, {{-1, 0, 0}, 1}, {{0, 1, 0}, 2}, {{0, -1, 0}, 3}, {{0, 0, 1}, 4}, {{0, 0, -1}, 5}};
+    for (const Case& c : cases) {
+        camera.position = {0, 0, 0};
+        camera.lookAt = c.look;
+        draw(0x123456);
+        const uint32_t col = colours[c.face];
+        const Px want{int((col >> 16) & 0xFF), int((col >> 8) & 0xFF), int(col & 0xFF)};
+        EXPECT_TRUE(near(at(W / 2, H / 2), want)) << c.face;
+        for (Px corner : {at(0, 0), at(W - 1, 0), at(0, H - 1), at(W - 1, H - 1)})
+            EXPECT_FALSE(near(corner, {0x12, 0x34, 0x56}, 2)) << "no background left, face " << c.face;
+    }
+    // Meshes stand in front of the sky.
+    camera.position = {0, 0, -250};
+    camera.lookAt = {0, 0, 0};
+    scene.addChild(meshAt(facingSquare(100), colourMaterial(0xFFFFFF), {0, 0, 1200}));
+    draw();
+    EXPECT_TRUE(near(at(W / 2, H / 2), WHITE));
+}
+
+TEST_F(SceneRendererTest, MeshesSharingAGeometryShareOneBufferAndBadGeometryIsSkipped) {
+    auto shared = facingSquare(50);
+    for (int i = 0; i < 4; ++i) scene.addChild(meshAt(shared, colourMaterial(0xFFFFFF), {i * 60.0f - 90, 0, 0}));
+    auto broken = facingSquare(50);
+    broken->indices.back() = 99; // past the last vertex
+    scene.addChild(meshAt(broken, colourMaterial(0xFF0000), {0, 80, 0}));
+    draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    EXPECT_EQ(renderer->stats().skipped, 1);
+    EXPECT_TRUE(near(atWorld({0, 80, 0}), BLACK));
+
+    // Geometry edited in place (a trail) is sent again.
+    auto trail = facingSquare(50);
+    auto trailMesh = meshAt(trail, colourMaterial(0x00FF00), {0, -80, 0});
+    scene.addChild(trailMesh);
+    draw();
+    EXPECT_TRUE(near(atWorld({0, -80, 0}), GREEN));
+    for (size_t i = 0; i < trail->positions.size(); i += 3) trail->positions[i] += 100;
+    draw();
+    EXPECT_TRUE(near(atWorld({100, -80, 0}), GREEN));
+    EXPECT_TRUE(near(atWorld({0, -80, 0}), BLACK));
+
+    // Buffers of geometries nobody holds any more go within a few dozen frames.
+    const size_t before = renderer->meshCache().size();
+    trailMesh->removeFromParent();
+    trailMesh.reset();
+    trail.reset();
+    for (int i = 0; i < 60; ++i) draw();
+    EXPECT_EQ(renderer->meshCache().size(), before - 1);
+}
+
+TEST_F(SceneRendererTest, HudAndClassicListStillDrawOverTheView) {
+    StageFrame frame(W, H);
+    std::string err;
+    ASSERT_TRUE(frame.initGraphics(&err)) << err;
+    auto sceneP = std::make_shared<Scene>();
+    auto cam = std::make_shared<Camera>();
+    cam->position = camera.position;
+    cam->lookAt = camera.lookAt;
+    auto m = colourMaterial(0xFF0000);
+    m->alpha = 0.99; // leaves blending and depth writes in odd states
+    sceneP->addChild(meshAt(facingSquare(1000), m, {0, 0, 0}));
+    auto cull = colourMaterial(0x0000FF);
+    sceneP->addChild(meshAt(facingSquare(1000), cull, {0, 0, 10}));
+    std::shared_ptr<render3d::SceneRenderer> shared(renderer.get(), [](render3d::SceneRenderer*) {});
+    render3d::View3DSlot::attach(frame, shared, sceneP, cam);
+    auto hud = std::make_shared<HudLayer>(W, H, [] {
+        auto root = HudSprite::create();
+        auto quad = HudQuad::create(40, 40, 0x00FF00);
+        quad->x = 20;
+        quad->y = 20;
+        root->addChild(quad);
+        return root;
+    });
+    frame.setHudLayer(hud);
+    auto cover = Shape::create();
+    cover->graphics().beginFill(0xFFFFFF);
+    cover->graphics().drawRect(W - 60, 20, 40, 40);
+    frame.classic()->addChild(cover);
+    for (int i = 0; i < 2; ++i) {
+        frame.renderFrame();
+        std::vector<unsigned char> px(static_cast<size_t>(W) * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        auto get = [&](int x, int y) {
+            const unsigned char* p = &px[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
+            return Px{p[0], p[1], p[2]};
+        };
+        EXPECT_TRUE(near(get(40, 40), GREEN)) << "HUD quad over the view, frame " << i;
+        EXPECT_TRUE(near(get(W - 40, 40), WHITE)) << "classic list over the view, frame " << i;
+        EXPECT_TRUE(near(get(W / 2, H / 2), RED, 16)) << "3D view under it, frame " << i;
+    }
+    // Once the renderer is gone the slot draws nothing and the 2D layers go on.
+    shared.reset();
+    frame.renderFrame();
+    std::vector<unsigned char> px(4);
+    glReadPixels(W / 2, H / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    EXPECT_TRUE(near({px[0], px[1], px[2]}, BLACK)) << "only the background under the HUD";
+    render3d::View3DSlot::detach(frame);
+}
+
+TEST_F(SceneRendererTest, RendererOutlivingTheContextFreesNothingWithoutIt) {
+    pictures["p"] = std::make_shared<Image>(8, 8, 0xFFFFFFFF);
+    scene.addChild(meshAt(facingSquare(100), textured("p"), {0, 0, 0}));
+    draw();
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+    app.reset(); // the context goes first, as at process exit
+    renderer.reset();
+}
