@@ -5,7 +5,9 @@ namespace plat::scene {
 namespace {
 void addQuad(Geometry& g, const float (&c)[4][3], const float (&n)[3]) {
     const uint32_t base = static_cast<uint32_t>(g.vertexCount());
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // Corners come top-left, top-right, bottom-right, bottom-left; v = 0 is a picture's bottom
+    // row, as in the OBJ models, so a picture on a box side stands upright.
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i) {
         g.positions.insert(g.positions.end(), {c[i][0], c[i][1], c[i][2]});
         g.normals.insert(g.normals.end(), {n[0], n[1], n[2]});
