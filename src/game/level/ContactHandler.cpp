@@ -20,24 +20,30 @@ void trigger(b2Body* other, ContactAction* action) {
     if (oneTime && PhysicsTag::of(other) == action) PhysicsTag::attach(other, nullptr);
 }
 
-} // namespace
-
-void ContactHandler::BeginContact(b2Contact* contact) {
+// The side of the contact whose body carries a tag of this kind (A tested first), with the
+// other side's body; null when neither does.
+template <class T>
+T* sideOf(b2Contact* contact, PhysicsTag::Kind kind, b2Body** other) {
     b2Body* a = contact->GetFixtureA()->GetBody();
     b2Body* b = contact->GetFixtureB()->GetBody();
     PhysicsTag* ta = PhysicsTag::of(a);
     PhysicsTag* tb = PhysicsTag::of(b);
-
-    Wheel* wheel = nullptr;
-    b2Body* other = nullptr;
-    if (ta && ta->tagKind() == PhysicsTag::Kind::Wheel) {
-        wheel = static_cast<Wheel*>(ta);
-        other = b;
-    } else if (tb && tb->tagKind() == PhysicsTag::Kind::Wheel) {
-        wheel = static_cast<Wheel*>(tb);
-        other = a;
+    if (ta && ta->tagKind() == kind) {
+        *other = b;
+        return static_cast<T*>(ta);
     }
-    if (wheel) {
+    if (tb && tb->tagKind() == kind) {
+        *other = a;
+        return static_cast<T*>(tb);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ContactHandler::BeginContact(b2Contact* contact) {
+    b2Body* other = nullptr;
+    if (Wheel* wheel = sideOf<Wheel>(contact, PhysicsTag::Kind::Wheel, &other)) {
         ContactAction* action = actionOf(PhysicsTag::of(other));
         if (!action) return;
         if (action->type == ContactAction::TYPE_TRAIL) {
@@ -48,34 +54,15 @@ void ContactHandler::BeginContact(b2Contact* contact) {
         }
         return;
     }
-
-    Vehicle* vehicle = nullptr;
-    if (ta && ta->tagKind() == PhysicsTag::Kind::Vehicle) {
-        vehicle = static_cast<Vehicle*>(ta);
-        other = b;
-    } else if (tb && tb->tagKind() == PhysicsTag::Kind::Vehicle) {
-        vehicle = static_cast<Vehicle*>(tb);
-        other = a;
-    }
+    Vehicle* vehicle = sideOf<Vehicle>(contact, PhysicsTag::Kind::Vehicle, &other);
     if (!vehicle) return;
     vehicle->onChassiContact();
     trigger(other, actionOf(PhysicsTag::of(other)));
 }
 
 void ContactHandler::EndContact(b2Contact* contact) {
-    b2Body* a = contact->GetFixtureA()->GetBody();
-    b2Body* b = contact->GetFixtureB()->GetBody();
-    PhysicsTag* ta = PhysicsTag::of(a);
-    PhysicsTag* tb = PhysicsTag::of(b);
-    Wheel* wheel = nullptr;
     b2Body* other = nullptr;
-    if (ta && ta->tagKind() == PhysicsTag::Kind::Wheel) {
-        wheel = static_cast<Wheel*>(ta);
-        other = b;
-    } else if (tb && tb->tagKind() == PhysicsTag::Kind::Wheel) {
-        wheel = static_cast<Wheel*>(tb);
-        other = a;
-    }
+    Wheel* wheel = sideOf<Wheel>(contact, PhysicsTag::Kind::Wheel, &other);
     if (!wheel) return;
     ContactAction* action = actionOf(PhysicsTag::of(other));
     if (action && action->type == ContactAction::TYPE_TRAIL) wheel->isOnGround = false;
