@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,34 @@ public:
     static std::string upper(std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
+    }
+
+    // The options both programs take to set up a run.
+    struct RunOptions {
+        std::string course;
+        std::string assetsDir;
+        long long seed = 1;
+        long long maxTicks = 10000;
+    };
+
+    // Reads argument `a` when it is one of the run options, taking its value through `value`.
+    // 1: taken; 0: not a run option; -1: a bad value, with *why set.
+    static int takeRunOption(const std::string& a, const std::function<bool(std::string*)>& value, RunOptions* o,
+                             std::string* why) {
+        std::string v;
+        if (a == "--course") {
+            if (!value(&o->course)) return *why = "--course needs an id", -1;
+        } else if (a == "--assets") {
+            if (!value(&o->assetsDir)) return *why = "--assets needs a folder", -1;
+        } else if (a == "--seed") {
+            if (!value(&v) || !readNumber(v, &o->seed) || o->seed < 0) return *why = "--seed needs a whole number from 0", -1;
+        } else if (a == "--max-ticks") {
+            if (!value(&v) || !readNumber(v, &o->maxTicks) || o->maxTicks < 1 || o->maxTicks > 1000000)
+                return *why = "--max-ticks needs a whole number from 1 to 1000000", -1;
+        } else {
+            return 0;
+        }
+        return 1;
     }
 
     // The assets folder: the one given, else TORVEX_ASSET_DIR, else "assets" beside the

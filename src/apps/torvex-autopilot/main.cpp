@@ -37,8 +37,11 @@ int usage(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string course, writePath, fromPath, assetsDir, tracePath;
-    long long seed = 1, maxTicks = 10000, maxRuns = 400;
+    DriverCommon::RunOptions run;
+    std::string &course = run.course, &assetsDir = run.assetsDir;
+    long long &seed = run.seed, &maxTicks = run.maxTicks;
+    std::string writePath, fromPath, tracePath;
+    long long maxRuns = 400;
     bool search = true, verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -47,22 +50,15 @@ int main(int argc, char** argv) {
             *out = argv[++i];
             return true;
         };
-        std::string v;
-        if (a == "--course") {
-            if (!value(&course)) return usage("--course needs an id");
+        std::string v, why;
+        if (const int taken = DriverCommon::takeRunOption(a, value, &run, &why); taken != 0) {
+            if (taken < 0) return usage(why);
         } else if (a == "--write") {
             if (!value(&writePath)) return usage("--write needs a file");
         } else if (a == "--from") {
             if (!value(&fromPath)) return usage("--from needs a file");
         } else if (a == "--trace") {
             if (!value(&tracePath)) return usage("--trace needs a file");
-        } else if (a == "--assets") {
-            if (!value(&assetsDir)) return usage("--assets needs a folder");
-        } else if (a == "--seed") {
-            if (!value(&v) || !DriverCommon::readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
-        } else if (a == "--max-ticks") {
-            if (!value(&v) || !DriverCommon::readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
-                return usage("--max-ticks needs a whole number from 1 to 1000000");
         } else if (a == "--max-runs") {
             if (!value(&v) || !DriverCommon::readNumber(v, &maxRuns) || maxRuns < 1 || maxRuns > 100000)
                 return usage("--max-runs needs a whole number from 1 to 100000");

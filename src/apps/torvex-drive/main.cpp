@@ -98,8 +98,10 @@ bool writeMap(const std::string& out, const std::string& zipPath, const std::vec
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string course, inputsPath, recordPath, zipPath, assetsDir;
-    long long seed = 1, maxTicks = 10000;
+    DriverCommon::RunOptions run;
+    std::string &course = run.course, &assetsDir = run.assetsDir;
+    long long &seed = run.seed, &maxTicks = run.maxTicks;
+    std::string inputsPath, recordPath, zipPath;
     bool quiet = false, autopilot = false;
     std::string mapPath;
     for (int i = 1; i < argc; ++i) {
@@ -109,22 +111,15 @@ int main(int argc, char** argv) {
             *out = argv[++i];
             return true;
         };
-        std::string v;
-        if (a == "--course") {
-            if (!value(&course)) return usage("--course needs an id");
+        std::string why;
+        if (const int taken = DriverCommon::takeRunOption(a, value, &run, &why); taken != 0) {
+            if (taken < 0) return usage(why);
         } else if (a == "--inputs") {
             if (!value(&inputsPath)) return usage("--inputs needs a file");
         } else if (a == "--record") {
             if (!value(&recordPath)) return usage("--record needs a file");
         } else if (a == "--zip") {
             if (!value(&zipPath)) return usage("--zip needs a path");
-        } else if (a == "--assets") {
-            if (!value(&assetsDir)) return usage("--assets needs a folder");
-        } else if (a == "--seed") {
-            if (!value(&v) || !DriverCommon::readNumber(v, &seed) || seed < 0) return usage("--seed needs a whole number from 0");
-        } else if (a == "--max-ticks") {
-            if (!value(&v) || !DriverCommon::readNumber(v, &maxTicks) || maxTicks < 1 || maxTicks > 1000000)
-                return usage("--max-ticks needs a whole number from 1 to 1000000");
         } else if (a == "--json") {
             // The outcome is always one JSON line; the flag is accepted for scripts that pass it.
         } else if (a == "--autopilot") {
