@@ -116,8 +116,8 @@ TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
     } cases[] = {{{0, 400, -1}, true, 40, 90}, {{0, 20, -400}, true, 150, 200}, {{0, 20, -400}, false, 195, 212}};
     for (const Case& c : cases) {
         scene = Scene();
-        if (c.water) renderer->markWater(m);
-        else renderer->unmarkWater(*m);
+        if (c.water) m->water = WaterMethod{};
+        else m->water.reset();
         auto plane = meshAt(Geometry::plane(2000, 2000), m, {0, 0, 0});
         plane->rotation.x = 90; // facing up
         scene.addChild(plane);
@@ -127,6 +127,48 @@ TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
         const Px p = at(W / 2, H / 2);
         EXPECT_GE(p.b, c.minBlue) << c.eye.y << " water " << c.water;
         EXPECT_LE(p.b, c.maxBlue) << c.eye.y << " water " << c.water;
+    }
+}
+
+TEST_F(SceneRendererTest, WaterMovesOnlyWithTheCallersTimeAndOffsets) {
+    // A ruffled normal map: the picture shifts when its offsets move.
+    auto bumps = std::make_shared<Image>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) bumps->setArgb(x, y, 0xFF000000u | ((x * 16u) << 16) | ((y * 16u) << 8) | 0x80u);
+    pictures["bumps"] = bumps;
+    scene.lights.push_back({{-0.5, -1, 0.5}, 0xFFFFFF, 1, false});
+    struct Case {
+        const char* normalMap;
+        bool moveOffsets;
+        double advance;
+        bool changes;
+    } cases[] = {{"", false, 0, false}, {"", false, 1.0, true}, {"bumps", false, 1.0, false}, {"bumps", true, 0, true}};
+    for (const Case& c : cases) {
+        scene.root = std::make_shared<Node>();
+        auto m = colourMaterial(0x2060A0, true);
+        m->ambient = 0.3;
+        m->specular = 0.9;
+        m->gloss = 90;
+        m->water = WaterMethod{};
+        m->water->normalMap = c.normalMap;
+        auto plane = meshAt(Geometry::plane(2000, 2000, 25, 6), m, {0, 0, 0});
+        plane->rotation.x = 90;
+        scene.addChild(plane);
+        camera.position = {0, 150, -300};
+        camera.lookAt = {0, 0, 100};
+        draw();
+        std::vector<Px> before;
+        for (int x = 10; x < W; x += 20) before.push_back(at(x, H / 2 + 30));
+        draw();
+        int same = 0;
+        for (int i = 0, x = 10; x < W; x += 20, ++i) same += near(at(x, H / 2 + 30), before[i], 0);
+        EXPECT_EQ(same, static_cast<int>(before.size())) << "a frame without time passing draws the same water";
+        renderer->advance(c.advance);
+        if (c.moveOffsets) m->water->offsets[0][0] += 0.3, m->water->offsets[1][1] += 0.2;
+        draw();
+        int changed = 0;
+        for (int i = 0, x = 10; x < W; x += 20, ++i) changed += !near(at(x, H / 2 + 30), before[i], 1);
+        EXPECT_EQ(changed > 0, c.changes) << c.normalMap << " offsets " << c.moveOffsets << " advance " << c.advance;
     }
 }
 
