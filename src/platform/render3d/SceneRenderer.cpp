@@ -23,9 +23,7 @@ uniform mat4 uInvView;
 uniform mat4 uProj;
 uniform int uBillboard;
 uniform vec2 uBillboardSize;
-uniform mat4 uShadowMat;
 out vec3 vWorld;
-out vec4 vShadow;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
@@ -43,7 +41,6 @@ void main() {
         viewPos = uView * world;
     }
     vUv = aUv;
-    vShadow = uShadowMat * vec4(vWorld, 1.0);
     gl_Position = uProj * viewPos;
 }
 )";
@@ -53,7 +50,8 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+uniform mat4 uShadowMat;
+uniform float uShadowNormalOffset;
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uShadow;
@@ -66,6 +64,7 @@ uniform float uAlphaThreshold;
 uniform int uHasNormals;
 uniform int uLit;
 uniform vec3 uLightDir;      // towards the light
+uniform vec3 uShadowDir;     // towards the light that casts the shadows
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uAmbientTint;
@@ -110,20 +109,25 @@ void main() {
         n = normalize(n + vec3(d.x, 0.0, d.y) * 0.5);
     }
 
-    if (uLit == 1) {
-        float ndl = max(dot(n, uLightDir), 0.0);
-        if (uShadow == 1 && ndl > 0.0) {
-            // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
-            vec3 sp = vShadow.xyz / vShadow.w;
-            if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
-                float d = 1.5 * uShadowTexel;
-                float lit = texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z));
-                ndl *= mix(0.35, 1.0, lit * 0.25);
-            }
+    // Share of the shadow light that reaches this point: four filtered taps a texel and a half
+    // apart give a soft edge about three texels wide.
+    float sunlit = 1.0;
+    if (uShadow == 1 && dot(n, uShadowDir) > 0.0) {
+        // Looked up a little off the surface along its normal: sloped faces do not shadow
+        // themselves between the filter taps.
+        vec4 sp4 = uShadowMat * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+        vec3 sp = sp4.xyz / sp4.w;
+        if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
+            float d = 1.5 * uShadowTexel;
+            sunlit = (texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z))) * 0.25;
         }
+    }
+    if (uLit == 0 && uShadow == 1) rgb *= mix(0.55, 1.0, sunlit); // shadows on an unlit surface
+    if (uLit == 1) {
+        float ndl = max(dot(n, uLightDir), 0.0) * mix(0.35, 1.0, sunlit);
         rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
         vec3 h = normalize(uLightDir + V);
         rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, uLightDir));
@@ -208,6 +212,7 @@ void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
     shadowMap = p.uniform("uShadowMap");
     shadow = p.uniform("uShadow");
     shadowTexel = p.uniform("uShadowTexel");
+    shadowNormalOffset = p.uniform("uShadowNormalOffset");
     envMap = p.uniform("uEnvMap");
     normalMap = p.uniform("uNormalMap");
     hasTex = p.uniform("uHasTex");
@@ -216,6 +221,7 @@ void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
     hasNormals = p.uniform("uHasNormals");
     lit = p.uniform("uLit");
     lightDir = p.uniform("uLightDir");
+    shadowDir = p.uniform("uShadowDir");
     lightColor = p.uniform("uLightColor");
     ambient = p.uniform("uAmbient");
     ambientTint = p.uniform("uAmbientTint");
@@ -444,7 +450,8 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE); // thin and open models cast too
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    const float eps = static_cast<float>(std::clamp(light.shadowEpsilon, 0.0, 16.0));
+    glPolygonOffset(2.0f * eps, 4.0f * eps);
     glUseProgram(depthProgram_->id());
     const GLint loc = depthMvp_;
     for (const Item& item : opaque_) {
@@ -559,7 +566,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     }
     glUniform1i(u_.hasNormalMap, normals ? 1 : 0);
     glUniform1i(u_.blended, blended ? 1 : 0);
-    glUniform1i(u_.shadow, shadowsOn_ && lit && m.receivesShadows ? 1 : 0);
+    glUniform1i(u_.shadow, shadowsOn_ && m.receivesShadows && !item.billboard ? 1 : 0);
 
     if (m.bothSides || item.billboard) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -594,8 +601,10 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
 
     GLint frameBuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
-    const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    shadowsOn_ = shadows_ && light && light->castsShadows && drawShadowMap(*light, camera, view, frameBuffer);
+    const scene::DirectionalLight* caster = scene.shadowLight ? &*scene.shadowLight
+                                            : scene.lights.empty()  ? nullptr
+                                                                    : &scene.lights.front();
+    shadowsOn_ = shadows_ && caster && caster->castsShadows && drawShadowMap(*caster, camera, view, frameBuffer);
 
     const int glY = vp.targetHeight > 0 ? vp.targetHeight - vp.y - vp.height : vp.y;
     glViewport(vp.x, glY, vp.width, vp.height);
@@ -623,7 +632,12 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glUniform1i(u_.normalMap, 2);
     glUniform1i(u_.shadowMap, 3);
     glUniform1f(u_.shadowTexel, 1.0f / kShadowSize);
+    glUniform1f(u_.shadowNormalOffset, static_cast<float>(3.0 * shadowRange_ / kShadowSize)); // 1.5 texels
     glUniformMatrix4fv(u_.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    if (shadowsOn_) {
+        const glm::vec3 towards = glm::normalize(-toGlm(caster->direction));
+        glUniform3fv(u_.shadowDir, 1, glm::value_ptr(towards));
+    }
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
 

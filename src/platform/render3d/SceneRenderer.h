@@ -109,8 +109,8 @@ private:
     // Locations of the main program's uniforms, looked up once after linking.
     struct Uniforms {
         GLint model, normalMat, view, invView, proj, billboard, billboardSize, shadowMat;
-        GLint tex, shadowMap, shadow, shadowTexel, envMap, normalMap, hasTex, color, alphaThreshold, hasNormals;
-        GLint lit, lightDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
+        GLint tex, shadowMap, shadow, shadowTexel, shadowNormalOffset, envMap, normalMap, hasTex, color, alphaThreshold, hasNormals;
+        GLint lit, lightDir, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
         GLint fog, fogRange, fogColor, env, envStrength;
         GLint water, hasNormalMap, waterOffsets, waterRepeat, reflectance, time, blended;
         void locate(const ShaderProgram& p);

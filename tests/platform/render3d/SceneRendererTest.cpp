@@ -102,6 +102,28 @@ TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
     }
 }
 
+TEST_F(SceneRendererTest, ShadowLightOnlyCastsShadowsOnUnlitSurfaces) {
+    // The light is kept out of the lights: nothing is lit by it, but receivers show its shadows,
+    // also with a smaller depth bias.
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    for (double epsilon : {1.0, 0.25}) {
+        scene = Scene();
+        scene.shadowLight = plat::scene::DirectionalLight{{-0.5, -1, 0.5}, 0xFFFDC5, 1, true, epsilon};
+        auto floorMat = colourMaterial(0xC0C0C0, true);
+        floorMat->receivesShadows = true;
+        scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+        auto box = meshAt(Geometry::box(60, 60, 60), colourMaterial(0xFF0000, true), {0, 100, 0});
+        scene.addChild(box);
+        draw();
+        // The light travels towards -x and +z: so does the shadow.
+        const int open = brightness(atWorld({150, 0, -150}));
+        EXPECT_NEAR(open, 0xC0, 3) << "not lit: the surface keeps its own colour";
+        EXPECT_LT(brightness(atWorld({-50, 0, 50})), open - 40) << "shadow of the box, epsilon " << epsilon;
+        EXPECT_TRUE(near(atWorld({0, 130, 0}), RED, 3)) << "the caster itself is not lit either";
+    }
+}
+
 TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
     std::array<ImagePtr, 6> faces;
     faces.fill(std::make_shared<Image>(4, 4, 0xFF0000FF));
