@@ -174,14 +174,14 @@ void Vehicle::update(double, int tick) {
     FXManager* fx = _game ? _game->getFxManager() : nullptr;
     GameSounds& sounds = GameSounds::get();
 
-    // 1. Chassis mesh and position.
+    // The chassis mesh and the vehicle's position follow the body.
     placeMesh(*_chassi, *body);
     pos.x = _chassi->position.x;
     pos.y = _chassi->position.y;
     pos.z = 0;
     _farthestXPos = std::max(_farthestXPos, pos.x);
 
-    // 2. Wheel meshes and the on-ground count.
+    // The wheel meshes follow their bodies; wheels touching the ground raise dust.
     int onGround = 0;
     double lastSpin = 0, largestSpin = 0;
     for (int i = 0; i < 4; ++i) {
@@ -202,11 +202,11 @@ void Vehicle::update(double, int tick) {
         }
     }
 
-    // 3-4. Bonus trail.
+    // The bonus trail burns while bonus time is left.
     if (fx) fx->onVehicleTrailUpdate(5, _chassi->position, _bonusTime > 0, tick);
     if (_bonusTime > 0) _bonusTime -= 21;
 
-    // 5-10. Damping, input, motor and the engine's reaction torque.
+    // Damping, the player's input, the wheel motors and the engine's reaction torque.
     _torque *= Config::vehicleRotationDampning;
     const double before = _motorSpeed;
     if (_interactive) applyInput();
@@ -217,7 +217,7 @@ void Vehicle::update(double, int tick) {
     const double change = _motorSpeed - before;
     _torque += -(9 * change * Config::simulationSpeed) - 0.1 * _motorSpeed;
 
-    // 11-12. Sounds.
+    // Engine and dust sounds, and the thump of a landing.
     if (tick % 3 == 0) {
         const double level = (std::fabs(_rightWheel->GetAngularVelocity()) + std::fabs(_leftWheel->GetAngularVelocity())) * 0.015 * 0.7;
         sounds.runEngine(level, level * 0.3);
@@ -228,7 +228,7 @@ void Vehicle::update(double, int tick) {
     }
     if (onGround > 2 && !_rotationMeasurement->hadWheelsOnGround() && lastSpin > 2) sounds.playCarHitFloor();
 
-    // 13-15. Flips and stuck checks.
+    // Flips, then the checks for a stuck vehicle.
     _rotationMeasurement->updateOnGround(onGround);
     ++_ticksSinceStickFlip;
     if (_interactive) handleStuckCases();
@@ -252,7 +252,7 @@ void Vehicle::applyInput() {
 void Vehicle::handleStuckCases() {
     if (!body) return;
     const double u = std::cos(body->GetAngle());
-    // 1. Lying on the roof: bump it back towards its wheels, and give up after three bumps.
+    // Lying on the roof: bump it back towards its wheels, and give up after three bumps.
     const bool upsideDown = _ticksSinceChassiContact < 30 && u < -0.65;
     if (upsideDown) {
         ++_upsideDownCount;
@@ -275,7 +275,7 @@ void Vehicle::handleStuckCases() {
     } else if (u > -0.5) {
         _upsideDownCount = 0;
     }
-    // 2. Mostly upside down over a whole window.
+    // Mostly upside down over a whole window.
     ++_upsideDownCountTotal;
     if (_upsideDownCountTotal > 192) {
         const double ratio = static_cast<double>(_upsideDownCountTrue) / _upsideDownCountTotal;
@@ -287,7 +287,7 @@ void Vehicle::handleStuckCases() {
         _upsideDownCountTotal = 0;
     }
     ++_ticksSinceChassiContact;
-    // 4. Torn suspension.
+    // Torn suspension.
     const double limit = _settings.axleContainerDepth * 0.1 * 1.4;
     if (_leftAxlePrismaticJoint && _rightAxlePrismaticJoint &&
         (_leftAxlePrismaticJoint->GetJointTranslation() > limit || _rightAxlePrismaticJoint->GetJointTranslation() > limit)) {
@@ -301,7 +301,7 @@ void Vehicle::handleStuckCases() {
     } else {
         _prismaticStuckCount = 0;
     }
-    // 5. Slow progress.
+    // Slow progress.
     ++_ticksSinceLastMovementMeasure;
     if (_ticksSinceLastMovementMeasure > 500) {
         const double dx = pos.x - _lastMovementMeasurePosX;
