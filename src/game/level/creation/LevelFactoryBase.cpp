@@ -204,7 +204,7 @@ b2Body* LevelFactoryBase::makeDynamicBody(double x, double y, const std::string&
     if (shape != SHAPE_CIRCLE && shape != SHAPE_BOX && shape != SHAPE_CLIMB_BOX) throw std::invalid_argument("unknown shape type!");
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(static_cast<float>(x * Level::PHYS_SCALE), static_cast<float>(y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    def.position = Level::toPhys(x, y);
     def.angle = static_cast<float>(angle);
     b2Body* body = _level->getWorld()->CreateBody(&def);
     b2FixtureDef fd;
@@ -214,13 +214,13 @@ b2Body* LevelFactoryBase::makeDynamicBody(double x, double y, const std::string&
     b2CircleShape circle;
     b2PolygonShape poly;
     if (shape == SHAPE_CIRCLE) {
-        circle.m_radius = static_cast<float>(w * 0.1);
+        circle.m_radius = static_cast<float>(Level::toPhys(w));
         fd.shape = &circle;
     } else if (shape == SHAPE_BOX) {
-        poly.SetAsBox(static_cast<float>(w * 0.1), static_cast<float>(h * 0.1));
+        poly.SetAsBox(static_cast<float>(Level::toPhys(w)), static_cast<float>(Level::toPhys(h)));
         fd.shape = &poly;
     } else {
-        const float W = static_cast<float>(w * 0.1), H = static_cast<float>(h * 0.1);
+        const float W = static_cast<float>(Level::toPhys(w)), H = static_cast<float>(Level::toPhys(h));
         b2Vec2 v[4] = {b2Vec2(-0.2f * W, -H), b2Vec2(0.2f * W, -H), b2Vec2(W, H), b2Vec2(-W, H)};
         poly.Set(v, 4);
         fd.shape = &poly;

@@ -10,10 +10,10 @@ void BreakableWall::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* w
     LevelObject::setup(p, rot, size, world, factory);
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    def.position = Level::toPhys(p.x, p.y);
     body = world->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
+    box.SetAsBox(static_cast<float>(Level::toPhys(size.x / 2)), static_cast<float>(Level::toPhys(size.y / 2)));
     b2FixtureDef fd;
     fd.shape = &box;
     fd.density = 0;

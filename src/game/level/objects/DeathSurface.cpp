@@ -15,11 +15,11 @@ void DeathSurface::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     _world = world;
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
+    def.position = Level::toPhys(p.x, p.y);
     def.angle = static_cast<float>(-(rot.z * std::numbers::pi / 180));
     body = world->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
+    box.SetAsBox(static_cast<float>(Level::toPhys(size.x / 2)), static_cast<float>(Level::toPhys(size.y / 2)));
     b2FixtureDef fd;
     fd.shape = &box;
     fd.density = 0;

@@ -66,9 +66,9 @@ void Vehicle::buildMeshes() {
 
 void Vehicle::buildRig(b2World* world) {
     const auto& s = _settings;
-    const double d = s.axleContainerDistance / 10;
-    const double h = s.axleContainerHeight / 10;
-    const double e = s.axleContainerDepth / 10;
+    const double d = Level::toPhys(s.axleContainerDistance);
+    const double h = Level::toPhys(s.axleContainerHeight);
+    const double e = Level::toPhys(s.axleContainerDepth);
     const double b = (90 - s.axleAngle) * DEG;
     const double ox = 0, oy = -10;
 
@@ -90,7 +90,7 @@ void Vehicle::buildRig(b2World* world) {
 
     // Chassis.
     body = makeBody(0, 0);
-    const double w = s.carWidth / 10, u = s.carHeight / 10;
+    const double w = Level::toPhys(s.carWidth), u = Level::toPhys(s.carHeight);
     b2Vec2 hull[6] = {v2(-w, -u), v2(0, -5 * u), v2(w, -u), v2(w, 3 * u), v2(0, 5 * u), v2(-w, 3 * u)};
     b2PolygonShape chassisShape;
     chassisShape.Set(hull, 6);
@@ -112,7 +112,7 @@ void Vehicle::buildRig(b2World* world) {
     _leftWheel = makeBody(-wx, wy);
     _rightWheel = makeBody(wx, wy);
     b2CircleShape wheelShape;
-    wheelShape.m_radius = static_cast<float>(s.wheelRadius / 10);
+    wheelShape.m_radius = static_cast<float>(Level::toPhys(s.wheelRadius));
     for (b2Body* wb : {_leftWheel, _rightWheel}) {
         fixture(wb, wheelShape, 0.9, s.tireFriction, 0.2);
         wb->SetSleepingAllowed(false);
@@ -155,8 +155,9 @@ void Vehicle::buildRig(b2World* world) {
 }
 
 void Vehicle::placeMesh(plat::scene::Mesh& m, const b2Body& b) {
-    m.position.x = b.GetPosition().x / Level::PHYS_SCALE;
-    m.position.y = -(b.GetPosition().y / Level::PHYS_SCALE);
+    const Vec3 p = Level::toWorld(b.GetPosition());
+    m.position.x = p.x;
+    m.position.y = p.y;
     m.rotation.z = -(b.GetAngle() / DEG);
 }
 
@@ -269,7 +270,7 @@ void Vehicle::handleStuckCases() {
                 Debug::print("Vehicle.handleStuckCases() bumping vehicles right wheel");
                 ++_numFlipsDoneNearby;
                 const b2Vec2 o = body->GetPosition();
-                body->ApplyLinearImpulse(b2Vec2(0, -95), b2Vec2(o.x - static_cast<float>(_settings.carWidth * 0.1 * 2.3), o.y), true);
+                body->ApplyLinearImpulse(b2Vec2(0, -95), b2Vec2(o.x - static_cast<float>(Level::toPhys(_settings.carWidth) * 2.3), o.y), true);
             }
         }
     } else if (u > -0.5) {
@@ -288,7 +289,7 @@ void Vehicle::handleStuckCases() {
     }
     ++_ticksSinceChassiContact;
     // Torn suspension.
-    const double limit = _settings.axleContainerDepth * 0.1 * 1.4;
+    const double limit = Level::toPhys(_settings.axleContainerDepth) * 1.4;
     if (_leftAxlePrismaticJoint && _rightAxlePrismaticJoint &&
         (_leftAxlePrismaticJoint->GetJointTranslation() > limit || _rightAxlePrismaticJoint->GetJointTranslation() > limit)) {
         ++_prismaticStuckCount;
@@ -327,7 +328,7 @@ void Vehicle::reset(CheckPoint* checkpoint) {
 
 void Vehicle::moveTo(double x, double y) {
     if (!body) return;
-    const double px = 0.1 * x, py = -0.1 * y;
+    const double px = Level::toPhys(x), py = Level::toPhys(y) * Level::PHYS_Y_MOD;
     body->SetAngularVelocity(0);
     _torque = 0;
     body->SetLinearVelocity(b2Vec2(0, 0));
