@@ -30,6 +30,8 @@
 #include "util/misc/Updater.h"
 
 namespace {
+// The music starts a little after the first menu, counted in frames of the updater.
+constexpr int MUSIC_DELAY_FRAMES = 50;
 struct Shared {
     TorvexBrovik* raw = nullptr;
     std::string state;
@@ -97,7 +99,7 @@ const std::string& TorvexBrovik::state() { return shared().state; }
 void TorvexBrovik::setState(const std::string& s) {
     auto& sh = shared();
     if (sh.state.empty() && s == MENU_OPTION_MAIN)
-        Updater::getInstance().delayedCall([] { AudioHub::playMusic(); }, 50);
+        Updater::getInstance().delayedCall([] { AudioHub::playMusic(); }, MUSIC_DELAY_FRAMES);
     else if (s != GAME && sh.state == GAME)
         AudioHub::playMusic();
     TorvexBrovik* root = instance();

@@ -15,6 +15,14 @@
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
 
+namespace {
+// Construction is spread over one-shot timers so that the loading overlay keeps drawing.
+constexpr double ENTRY_TURN_MS = 30;
+constexpr double FIRST_MODEL_CHECK_MS = 200;
+constexpr double MODEL_CHECK_MS = 300;
+constexpr double GROUND_WAIT_MS = 200;
+} // namespace
+
 LevelFactoryBase::LevelFactoryBase(Game* game, Level* level) : _game(game), _level(level) {
     _defaultDynamicMaterial = std::make_shared<plat::scene::Material>();
     _defaultDynamicMaterial->name = "default_dynamic";
@@ -77,7 +85,7 @@ void LevelFactoryBase::populateLoader() {
         if (!e.directory) {
             if (auto id = CourseZipClassifier::idFor(e.name)) _entries.emplace(*id, std::string(e.bytes.begin(), e.bytes.end()));
         }
-        tasks().setTimeout(30, [this] { populateLoader(); });
+        tasks().setTimeout(ENTRY_TURN_MS, [this] { populateLoader(); });
         return;
     }
     _zipFile.reset();
@@ -97,7 +105,7 @@ void LevelFactoryBase::startBuilding() {
     MaterialLibrary::init(_game);
     parseMaterialGroup();
     if (isBroken()) return;
-    tasks().setTimeout(200, [this] { waitForModelLib(); });
+    tasks().setTimeout(FIRST_MODEL_CHECK_MS, [this] { waitForModelLib(); });
 }
 
 void LevelFactoryBase::parseMaterialGroup() {
@@ -129,14 +137,14 @@ void LevelFactoryBase::parseMaterialGroup() {
         onMainComplete();
     } else {
         Debug::print("LevelFactoryBase.parseMaterialGroup(): sleep in wait for bodies");
-        tasks().setTimeout(200, [this] { parseMaterialGroup(); });
+        tasks().setTimeout(GROUND_WAIT_MS, [this] { parseMaterialGroup(); });
     }
 }
 
 void LevelFactoryBase::waitForModelLib() {
     if (_killed || isBroken()) return;
     if (!DynamicGameMeshLibrary::isReady()) {
-        tasks().setTimeout(300, [this] { waitForModelLib(); });
+        tasks().setTimeout(MODEL_CHECK_MS, [this] { waitForModelLib(); });
         return;
     }
     parseObjects(_entries[CourseZipClassifier::OBJECTS]);
