@@ -165,19 +165,9 @@ void LevelFactoryBase::parseStatics(const std::string& text) {
     _groundTag = std::make_unique<ContactAction>(ContactAction::TYPE_TRAIL, false, nullptr);
     b2World* world = _level->getWorld();
     for (const GroundOutline::Polygon& p : polygons) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = p.centre;
-        def.angle = 0;
-        b2Body* body = world->CreateBody(&def);
         b2PolygonShape shape;
         shape.Set(p.points.data(), static_cast<int32>(p.points.size()));
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 0;
-        fd.friction = 1;
-        fd.restitution = 0.1f;
-        body->CreateFixture(&fd);
+        b2Body* body = makeStaticBody(world, p.centre, 0, shape);
         PhysicsTag::attach(body, _groundTag.get());
         ++_groundPieces;
     }
@@ -207,28 +197,54 @@ double LevelFactoryBase::getFactoryProgress() const {
     return p;
 }
 
-b2Body* LevelFactoryBase::makeDynamicBody(double x, double y, const std::string& shape, double w, double h, double angle,
-                                          double density, double friction) {
-    if (shape != SHAPE_CIRCLE && shape != SHAPE_BOX && shape != SHAPE_CLIMB_BOX) throw std::invalid_argument("unknown shape type!");
+BodyShape LevelFactoryBase::shapeNamed(const std::string& name) {
+    if (name == SHAPE_CIRCLE) return BodyShape::Circle;
+    if (name == SHAPE_BOX) return BodyShape::Box;
+    if (name == SHAPE_CLIMB_BOX) return BodyShape::ClimbBox;
+    throw std::invalid_argument("unknown shape type!");
+}
+
+b2Body* LevelFactoryBase::makeStaticBody(b2World* world, const b2Vec2& position, double angle, const b2Shape& shape) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = position;
+    def.angle = static_cast<float>(angle);
+    b2Body* body = world->CreateBody(&def);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 0;
+    fd.friction = 1;
+    fd.restitution = 0.1f;
+    body->CreateFixture(&fd);
+    return body;
+}
+
+b2Body* LevelFactoryBase::makeStaticBox(b2World* world, double x, double y, double halfW, double halfH, double angle) {
+    b2PolygonShape box;
+    box.SetAsBox(static_cast<float>(Level::toPhys(halfW)), static_cast<float>(Level::toPhys(halfH)));
+    return makeStaticBody(world, Level::toPhys(x, y), angle, box);
+}
+
+b2Body* LevelFactoryBase::makeDynamicBody(const DynamicBodyDef& d) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position = Level::toPhys(x, y);
-    def.angle = static_cast<float>(angle);
+    def.position = Level::toPhys(d.x, d.y);
+    def.angle = static_cast<float>(d.angle);
     b2Body* body = _level->getWorld()->CreateBody(&def);
     b2FixtureDef fd;
-    fd.density = static_cast<float>(density);
-    fd.friction = static_cast<float>(friction);
+    fd.density = static_cast<float>(d.density);
+    fd.friction = static_cast<float>(d.friction);
     fd.restitution = 0.2f;
     b2CircleShape circle;
     b2PolygonShape poly;
-    if (shape == SHAPE_CIRCLE) {
-        circle.m_radius = static_cast<float>(Level::toPhys(w));
+    if (d.shape == BodyShape::Circle) {
+        circle.m_radius = static_cast<float>(Level::toPhys(d.w));
         fd.shape = &circle;
-    } else if (shape == SHAPE_BOX) {
-        poly.SetAsBox(static_cast<float>(Level::toPhys(w)), static_cast<float>(Level::toPhys(h)));
+    } else if (d.shape == BodyShape::Box) {
+        poly.SetAsBox(static_cast<float>(Level::toPhys(d.w)), static_cast<float>(Level::toPhys(d.h)));
         fd.shape = &poly;
     } else {
-        const float W = static_cast<float>(Level::toPhys(w)), H = static_cast<float>(Level::toPhys(h));
+        const float W = static_cast<float>(Level::toPhys(d.w)), H = static_cast<float>(Level::toPhys(d.h));
         b2Vec2 v[4] = {b2Vec2(-0.2f * W, -H), b2Vec2(0.2f * W, -H), b2Vec2(W, H), b2Vec2(-W, H)};
         poly.Set(v, 4);
         fd.shape = &poly;

@@ -15,7 +15,7 @@ void HangingBoard::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     mesh = std::make_shared<plat::scene::Mesh>(
         plat::scene::Geometry::box(static_cast<float>(size.x), static_cast<float>(size.y), static_cast<float>(size.z)), material);
     mesh->position.z = -2 + _random.next() * 4;
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, size.x / 2, size.y / 2, a, 2, 1);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = size.x / 2, .h = size.y / 2, .angle = a, .density = 2});
 
     // One strand at the front face of the plank and one at the back.
     auto strand = plat::scene::Geometry::box(static_cast<float>(ROPE_LENGTH), 5, 5);
