@@ -256,7 +256,7 @@ void TorvexBrovik::failStartup(const std::string& path, const std::string& why) 
     if (!startupError_.empty()) return;
     // The player sees which file stopped the game; the trace has the reason.
     startupError_ = "Unable to start: " + path + " could not be read.";
-    Debug::print("TorvexBrovik.init() - " + startupError_ + " " + why, "FF3333");
+    Debug::print("TorvexBrovik.failStartup() - " + startupError_ + " " + why, "FF3333");
     chain_->pendingPath.clear();
     errorLabel_ = StdLabel::create(startupError_, "", 18 * std::max(1.0, scaleRatio()), 0xFFFFFF);
     errorLabel_->enforceMaxSize(screenWidth() - 20, screenHeight());

@@ -81,7 +81,7 @@ Game::~Game() { kill(); }
 void Game::reportBroken(const std::string& reason) {
     if (isBroken()) return;
     _brokenReason = reason;
-    Debug::print("Game.checkIfReady() - the course cannot be played: " + reason, "FF3333");
+    Debug::print("Game.reportBroken() - the course cannot be played: " + reason, "FF3333");
     if (_services.hideLoading) _services.hideLoading();
     if (_hud) _hud->showCourseBroken(reason);
 }

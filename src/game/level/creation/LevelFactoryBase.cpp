@@ -44,7 +44,7 @@ void LevelFactoryBase::kill() {
 void LevelFactoryBase::fail(const std::string& reason) {
     if (isBroken() || _killed) return;
     _brokenReason = reason;
-    Debug::print("LevelFactoryBase - the course cannot be built: " + reason, "FF3333");
+    Debug::print("LevelFactoryBase.fail() - the course cannot be built: " + reason, "FF3333");
     if (_tasks) _tasks->cancelAll();
     if (_zipLoader) _zipLoader->cancel();
 }
