@@ -9,11 +9,10 @@
 #include <map>
 
 #include "AudioHub.h"
-#include "Config.h"
+#include "CourseSettings.h"
 #include "Persistent.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
-#include "dataDef/LevelData.h"
 #include "platform/core/Application.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
@@ -226,8 +225,7 @@ void TorvexBrovik::onZipComplete() {
     std::weak_ptr<DisplayObject> self = weak_from_this();
     DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& r) {
         if (!r.xml || self.expired()) return; // a parse failure's notice follows
-        Config::init(*r.xml);
-        LevelData::init(*r.xml);
+        CourseSettings::apply(*r.xml);
         chain_->pendingPath = std::string("assets/copy_") + (Vrin::IsChinese() ? "cn" : "en") + ".xml";
         DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& texts) {
             if (!texts.xml || self.expired()) return;

@@ -78,14 +78,14 @@ void Vehicle::buildRig(b2World* world) {
         def.position = v2(ox + x, oy + y);
         return world->CreateBody(&def);
     };
-    auto fixture = [](b2Body* body, const b2Shape& shape, double density, double friction, double restitution) {
+    auto fixture = [](b2Body* part, const b2Shape& shape, double density, double friction, double restitution) {
         b2FixtureDef fd;
         fd.shape = &shape;
         fd.density = static_cast<float>(density);
         fd.friction = static_cast<float>(friction);
         fd.restitution = static_cast<float>(restitution);
         fd.filter.groupIndex = -1; // the car's parts never collide with each other
-        body->CreateFixture(&fd);
+        part->CreateFixture(&fd);
     };
 
     // Chassis.
