@@ -29,6 +29,16 @@
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
 
+namespace {
+// Loading is polled on the run's timers (milliseconds); the steps after it are counted in
+// passes of the frame updater.
+constexpr double FIRST_PROGRESS_CHECK_MS = 50;
+constexpr double PROGRESS_CHECK_MS = 300;
+constexpr int COUNTDOWN_DELAY_FRAMES = 50;
+constexpr int RESET_DELAY_FRAMES = 30;
+constexpr int RESULT_DELAY_FRAMES = 90;
+} // namespace
+
 Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services)), _hud(hud), _random(_services.seed) {
     if (_services.scheduler) _tasks = std::make_unique<plat::TaskGroup>(*_services.scheduler);
     _levelData = LevelData::selectedLevel;
@@ -76,7 +86,7 @@ Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services))
         return;
     }
     _level = std::make_unique<Level>(this);
-    if (_tasks) _tasks->setTimeout(50, [this] { checkIfReady(); });
+    if (_tasks) _tasks->setTimeout(FIRST_PROGRESS_CHECK_MS, [this] { checkIfReady(); });
     else reportBroken("the run has no scheduler");
 }
 
@@ -85,7 +95,7 @@ Game::~Game() { kill(); }
 void Game::reportBroken(const std::string& reason) {
     if (isBroken()) return;
     _brokenReason = reason;
-    Debug::print("Game.checkIfReady() - the course cannot be played: " + reason, "FF3333");
+    Debug::print("Game.reportBroken() - the course cannot be played: " + reason, "FF3333");
     if (_services.hideLoading) _services.hideLoading();
     if (_hud) _hud->showCourseBroken(reason);
 }
@@ -135,7 +145,7 @@ void Game::checkIfReady() {
     const double p = _level->getFactoryProgress();
     if (p < 1) {
         if (_services.setLoadingProgress) _services.setLoadingProgress(p);
-        _tasks->setTimeout(300, [this] { checkIfReady(); });
+        _tasks->setTimeout(PROGRESS_CHECK_MS, [this] { checkIfReady(); });
         return;
     }
     if (_ghostRecorder->hasData()) makeGhost();
@@ -161,7 +171,7 @@ void Game::onInitComplete() {
         if (_hud) _hud->showCountDown(true);
         GameSounds::get().playMusic();
         if (_hud) _hud->updateLevelTime();
-    }, 50, this);
+    }, COUNTDOWN_DELAY_FRAMES, this);
 }
 
 void Game::startDo() {
@@ -254,7 +264,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
             if (_killed || !_level) return;
             _level->resetToLatestCheckPoint();
             _justReset = false;
-        }, 30, this);
+        }, RESET_DELAY_FRAMES, this);
     } else if (type == LevelObject::EVENT_REACHED_GOAL) {
         setInteractive(false);
         _finished = true;
@@ -264,7 +274,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
             if (_killed) return;
             _levelComplete = true;
             BrovikEventDispatcher::onLevelComplete(*_levelResult);
-        }, 90, this);
+        }, RESULT_DELAY_FRAMES, this);
     }
 }
 
