@@ -66,6 +66,8 @@ uniform float uAlphaThreshold;
 uniform int uHasNormals;
 uniform int uLit;
 uniform vec3 uLightDir;      // towards the light
+uniform int uPointLight;     // lit from uLightPos instead of along uLightDir
+uniform vec3 uLightPos;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uAmbientTint;
@@ -110,7 +112,8 @@ void main() {
     }
 
     if (uLit == 1) {
-        float ndl = max(dot(n, uLightDir), 0.0);
+        vec3 L = uPointLight == 1 ? normalize(uLightPos - vWorld) : uLightDir;
+        float ndl = max(dot(n, L), 0.0);
         if (uShadow == 1 && ndl > 0.0) {
             // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
             vec3 sp = vShadow.xyz / vShadow.w;
@@ -124,9 +127,9 @@ void main() {
             }
         }
         rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
-        vec3 h = normalize(uLightDir + V);
+        vec3 h = normalize(L + V);
         float gloss = uWater == 1 ? 90.0 : 40.0;
-        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), gloss) * step(0.0, dot(n, uLightDir));
+        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), gloss) * step(0.0, dot(n, L));
     }
     if (uEnv == 1) {
         vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
@@ -534,15 +537,24 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     glUniform1i(uniform("uHasNormals"), item.billboard || item.buffers->hasNormals ? 1 : 0);
 
     const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    const bool lit = m.lit && light;
+    const scene::PointLight* point = light || scene.pointLights.empty() ? nullptr : &scene.pointLights.front();
+    const bool lit = m.lit && (light || point);
     glUniform1i(uniform("uLit"), lit ? 1 : 0);
+    glUniform1i(uniform("uPointLight"), lit && point ? 1 : 0);
     if (lit) {
-        glm::vec3 dir = toGlm(light->direction);
-        dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+        glm::vec3 dir(0, 1, 0);
+        if (light) {
+            dir = toGlm(light->direction);
+            dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+        } else {
+            const glm::vec3 pos = toGlm(point->position);
+            glUniform3fv(uniform("uLightPos"), 1, glm::value_ptr(pos));
+        }
         glUniform3fv(uniform("uLightDir"), 1, glm::value_ptr(dir));
-        const glm::vec3 lc = rgb(light->color);
+        const glm::vec3 lc = rgb(light ? light->color : point->color);
         glUniform3fv(uniform("uLightColor"), 1, glm::value_ptr(lc));
-        glUniform1f(uniform("uAmbient"), static_cast<float>(std::clamp(m.ambient * light->ambient, 0.0, 1.0)));
+        const double lightAmbient = light ? light->ambient : point->ambient;
+        glUniform1f(uniform("uAmbient"), static_cast<float>(std::clamp(m.ambient * lightAmbient, 0.0, 1.0)));
         // The ambient colour tints the ambient share; its brightness is the ambient strength's job.
         glm::vec3 tint = rgb(m.ambientColor);
         const float top = std::max({tint.r, tint.g, tint.b});

@@ -7,11 +7,13 @@
 #include "platform/scene/DirectionalLight.h"
 #include "platform/scene/Fog.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/PointLight.h"
 
 namespace plat::scene {
 
 // Everything a renderer needs for one 3D view: the node tree, the fog, the lights and the
-// sky box by cube texture name.
+// sky box by cube texture name. A scene without directional lights is lit by its first point
+// light, if it has one.
 class Scene {
 public:
     Scene() : root(std::make_shared<Node>()) {}
@@ -19,6 +21,7 @@ public:
     std::shared_ptr<Node> root;
     Fog fog;
     std::vector<DirectionalLight> lights;
+    std::vector<PointLight> pointLights;
     std::string skyBox;
 
     bool addChild(const std::shared_ptr<Node>& n) { return root->addChild(n); }
