@@ -65,6 +65,8 @@ uniform int uHasNormals;
 uniform int uLit;
 uniform vec3 uLightDir;      // towards the light
 uniform vec3 uShadowDir;     // towards the light that casts the shadows
+uniform int uPointLight;     // lit from uLightPos instead of along uLightDir
+uniform vec3 uLightPos;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uAmbientTint;
@@ -127,10 +129,11 @@ void main() {
     }
     if (uLit == 0 && uShadow == 1) rgb *= mix(0.55, 1.0, sunlit); // shadows on an unlit surface
     if (uLit == 1) {
-        float ndl = max(dot(n, uLightDir), 0.0) * mix(0.35, 1.0, sunlit);
+        vec3 L = uPointLight == 1 ? normalize(uLightPos - vWorld) : uLightDir;
+        float ndl = max(dot(n, L), 0.0) * mix(0.35, 1.0, sunlit);
         rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
-        vec3 h = normalize(uLightDir + V);
-        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, uLightDir));
+        vec3 h = normalize(L + V);
+        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, L));
     }
     if (uEnv == 1) {
         vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
@@ -221,6 +224,8 @@ void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
     hasNormals = p.uniform("uHasNormals");
     lit = p.uniform("uLit");
     lightDir = p.uniform("uLightDir");
+    pointLight = p.uniform("uPointLight");
+    lightPos = p.uniform("uLightPos");
     shadowDir = p.uniform("uShadowDir");
     lightColor = p.uniform("uLightColor");
     ambient = p.uniform("uAmbient");
@@ -514,15 +519,24 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     glUniform1i(u_.hasNormals, item.billboard || item.buffers->hasNormals ? 1 : 0);
 
     const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    const bool lit = m.lit && light;
+    const scene::PointLight* point = light || scene.pointLights.empty() ? nullptr : &scene.pointLights.front();
+    const bool lit = m.lit && (light || point);
     glUniform1i(u_.lit, lit ? 1 : 0);
+    glUniform1i(u_.pointLight, lit && point ? 1 : 0);
     if (lit) {
-        glm::vec3 dir = toGlm(light->direction);
-        dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+        glm::vec3 dir(0, 1, 0);
+        if (light) {
+            dir = toGlm(light->direction);
+            dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+        } else {
+            const glm::vec3 pos = toGlm(point->position);
+            glUniform3fv(u_.lightPos, 1, glm::value_ptr(pos));
+        }
         glUniform3fv(u_.lightDir, 1, glm::value_ptr(dir));
-        const glm::vec3 lc = rgb(light->color);
+        const glm::vec3 lc = rgb(light ? light->color : point->color);
         glUniform3fv(u_.lightColor, 1, glm::value_ptr(lc));
-        glUniform1f(u_.ambient, static_cast<float>(std::clamp(m.ambient * light->ambient, 0.0, 1.0)));
+        const double lightAmbient = light ? light->ambient : point->ambient;
+        glUniform1f(u_.ambient, static_cast<float>(std::clamp(m.ambient * lightAmbient, 0.0, 1.0)));
         // The ambient colour tints the ambient share; its brightness is the ambient strength's job.
         glm::vec3 tint = rgb(m.ambientColor);
         const float top = std::max({tint.r, tint.g, tint.b});

@@ -34,7 +34,8 @@ namespace plat::render3d {
 // - flat lighting from the scene's first directional light: an ambient share (material ambient
 //   times light ambient, tinted by the ambient colour) plus the rest by the face normal, and a
 //   small highlight by the material's specular; a material that is not lit, or a scene without
-//   lights, shows its texture and colour as they are;
+//   lights, shows its texture and colour as they are; a scene without directional lights is
+//   lit the same way from its first point light, towards the light from each point;
 // - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
 //   within shadowRange of the point the camera looks at, filtered over four taps; only
 //   materials that receive shadows show them, and a shadow dims the directional share only;
@@ -110,7 +111,7 @@ private:
     struct Uniforms {
         GLint model, normalMat, view, invView, proj, billboard, billboardSize, shadowMat;
         GLint tex, shadowMap, shadow, shadowTexel, shadowNormalOffset, envMap, normalMap, hasTex, color, alphaThreshold, hasNormals;
-        GLint lit, lightDir, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
+        GLint lit, lightDir, pointLight, lightPos, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
         GLint fog, fogRange, fogColor, env, envStrength;
         GLint water, hasNormalMap, waterOffsets, waterRepeat, reflectance, time, blended;
         void locate(const ShaderProgram& p);

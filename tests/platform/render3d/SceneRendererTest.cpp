@@ -54,6 +54,34 @@ TEST_F(SceneRendererTest, LitCubeShowsFacesByTheirAngleToTheLight) {
     EXPECT_TRUE(near(at(2, 2), {0, 0, 128}, 2)) << "the background stays";
 }
 
+TEST_F(SceneRendererTest, PointLightLightsEachFaceTowardsItselfWhenNoDirectionalLightIs) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool directionalToo;
+        int top, left; // brightness, 128 being the ambient share alone
+    };
+    const Case cases[] = {
+        {"above", {0, 300, 0}, false, 255, 128},
+        {"to the left", {-300, 0, 0}, false, 128, 255},
+        {"a directional light wins", {-300, 0, 0}, true, 232, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = Scene();
+        camera.position = {-150, 150, -250};
+        scene.pointLights.push_back({c.at, 0xFFFFFF, 1});
+        if (c.directionalToo) scene.lights.push_back({{-0.5, -1, 0.5}, 0xFFFFFF, 1, false});
+        auto m = colourMaterial(0xFFFFFF, true);
+        m->ambient = 0.5;
+        m->specular = 0;
+        scene.addChild(meshAt(Geometry::box(100, 100, 100), m, {0, 0, 0}));
+        draw(0x000080);
+        EXPECT_NEAR(brightness(atWorld({0, 50, 0})), c.top, 14);
+        EXPECT_NEAR(brightness(atWorld({-50, 0, 0})), c.left, 14);
+    }
+}
+
 TEST_F(SceneRendererTest, CameraLookingAlongZHasXToTheRightAndYUp) {
     struct Case {
         float x, y;

@@ -7,6 +7,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "Persistent.h"
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "game/IGameHud.h"
@@ -40,25 +41,15 @@ void Vehicle::forgetBodies() {
 }
 
 void Vehicle::buildMeshes() {
-    // Stand-in shapes until the vehicle look builds the real ones: a chassis block and four
-    // wheels at the look's offsets (meshes 0 and 1 at the front).
-    auto chassisMat = std::make_shared<plat::scene::Material>();
-    chassisMat->name = "vehicle_chassi";
-    chassisMat->color = 0x3366CC;
-    auto wheelMat = std::make_shared<plat::scene::Material>();
-    wheelMat->name = "car_wheel";
-    wheelMat->color = 0x222222;
-    const auto s = _settings;
-    _chassi = std::make_shared<plat::scene::Mesh>(
-        plat::scene::Geometry::box(static_cast<float>(s.carWidth * 2), static_cast<float>(s.carHeight * 8), 40.0f), chassisMat);
-    _chassi->name = "vehicle_chassi";
-    auto wheelGeom = plat::scene::Geometry::box(static_cast<float>(s.wheelRadius * 2), static_cast<float>(s.wheelRadius * 2), 8.0f);
-    const double zs[4] = {-s.wheelWidth, s.wheelWidth, -s.wheelWidth, s.wheelWidth};
-    for (int i = 0; i < 4; ++i) {
-        _wheels[i] = std::make_shared<plat::scene::Mesh>(wheelGeom, wheelMat);
-        _wheels[i]->name = "car_wheel";
-        _wheels[i]->position.z = zs[i];
-    }
+    // The stored look (the default one where no saved progress is open, as in headless runs).
+    _graphicsSettings = Persistent::isOpen() ? Persistent::getVehicleGraphicsSettings().clone() : VehicleGraphicsSettings();
+    _vehicleMeshBuilder = std::make_unique<VehicleMeshBuilder>(_graphicsSettings, VehicleSettings());
+    const bool shadows = _game && _game->getGraphicsComponents().shadowMap;
+    _vehicleMeshBuilder->getChassiMaterial()->receivesShadows = shadows;
+    _vehicleMeshBuilder->getWheelMaterial()->receivesShadows = shadows;
+    // The builder makes its meshes at once, so the rig follows in the same construction.
+    _chassi = _vehicleMeshBuilder->getChassi();
+    _wheels = _vehicleMeshBuilder->getWheels();
     if (_game) {
         for (auto& w : _wheels) _game->getGraphicsComponents().addChild(w);
     }
