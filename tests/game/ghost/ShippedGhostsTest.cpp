@@ -23,8 +23,10 @@ namespace {
 const char* const COURSES[] = {"D05", "C02", "C04", "A02", "D04", "B04", "D02", "D01", "B03",
                                "C01", "B01", "A04", "A01", "A03", "D03", "B02", "C03", "B05"};
 
-// How far the vehicle moves between two samples at most; a larger jump is a reset.
-constexpr int MAX_STEP_X = 47, MAX_STEP_Y = 48, MAX_STEP_ROTATION = 43;
+// How far the vehicle moves between two samples (three physics steps) at most; a larger jump
+// is a reset. The physics moves a body by at most 20 world units a step, plus 2 of contact
+// correction; a hard landing turns the vehicle by up to about 65 degrees.
+constexpr int MAX_STEP_X = 66, MAX_STEP_Y = 66, MAX_STEP_ROTATION = 90;
 
 struct Sample {
     int tick, x, y, rotation;
