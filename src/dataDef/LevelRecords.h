@@ -24,9 +24,11 @@ public:
     // and leaves no rows (every course then plays without a ghost).
     static bool load(const std::string& path);
 
-    // The packed form: a short header with a checksum, then per row its identifier and its
-    // values, each stored as the difference to the value three slots before (the same
-    // quantity of the previous sample), zig-zag varint coded.
+    // The packed form, little-endian: "TVGR", a version byte (1), the payload's size and its
+    // FNV-1a checksum (32 bits each), then the payload: the row count, and per row the
+    // identifier's length and bytes, the value count and the values. Counts are varints; each
+    // value is stored as its difference to the value three slots before (the same quantity of
+    // the previous sample), zig-zag varint coded, so a step of a run takes one byte.
     static std::string pack(const std::vector<Row>& rows);
     // False, with *error saying why and *rows untouched, unless the bytes are one whole,
     // intact packed file.
