@@ -120,9 +120,10 @@ void LevelData::init(const pugi::xml_document& document) {
 
     const auto started = std::chrono::steady_clock::now();
     size_t values = 0;
-    for (const LevelRecords::Row& row : LevelRecords::data()) {
+    // The vectors take over the rows' memory: each run is held once, by its vector.
+    for (LevelRecords::Row& row : LevelRecords::data()) {
         values += row.values.size() + 1;
-        recordings()[row.id] = std::make_shared<const std::vector<int>>(row.values);
+        recordings()[row.id] = std::make_shared<const std::vector<int>>(std::move(row.values));
     }
     LevelRecords::release();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
