@@ -32,10 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const USAGE = "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
+                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
+
 int usage(const std::string& why) {
-    std::cerr << "torvex-drive: " << why << "\n"
-              << "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
-              << "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
+    std::cerr << "torvex-drive: " << why << "\n" << USAGE;
     return 2;
 }
 
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
             if (!value(&mapPath)) return usage("--map needs a file");
         } else if (a == "--quiet") {
             quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+            return 0;
         } else {
             return usage("unknown argument \"" + a + "\"");
         }
