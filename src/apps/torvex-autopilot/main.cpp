@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::cerr << "torvex-autopilot: " << startFrom << ": " << error << "\n";
         return 2;
     }
-    std::cout << best.report.dump() << std::endl;
+    std::cout << DriverCommon::jsonLine(best.report) << std::endl;
     if (best.broken) return 1;
     if (!writePath.empty()) {
         if (!best.qualifies()) {
