@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torvex: %s\n%s", error.c_str(), plat::Options::usage("torvex").c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs(plat::Options::usage("torvex").c_str(), stdout);
+        return 0;
+    }
     plat::Application app(*options);
     if (!app.init(&error)) {
         std::fprintf(stderr, "torvex: %s\n", error.c_str());

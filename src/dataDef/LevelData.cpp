@@ -8,6 +8,7 @@
 
 #include "dataDef/LevelRecords.h"
 #include "util/misc/Debug.h"
+#include "platform/core/SafeText.h"
 
 namespace {
 std::string trimmed(const char* text) {
@@ -76,10 +77,13 @@ LevelData::LevelData(const pugi::xml_node& element, int index) : index(index) {
     if (!far.empty()) {
         char* end = nullptr;
         double v = std::strtod(far.c_str(), &end);
-        if (end != far.c_str() && std::isfinite(v) && v > 0)
+        // Beyond a million units the camera's projection loses all depth precision.
+        if (end != far.c_str() && std::isfinite(v) && v > 0 && v <= MAX_FAR_CLIP)
             farClip = v;
         else
-            Debug::print("LevelData() - course " + id + " has an unreadable farclip \"" + far + "\", using 1500", "FF3333");
+            Debug::print("LevelData() - course " + plat::SafeText::quote(id) + " has an unreadable farclip " + plat::SafeText::quote(far) +
+                             ", using 1500",
+                         "FF3333");
     }
 
     const std::string base = "levels/" + lower(id) + "/level_" + id;

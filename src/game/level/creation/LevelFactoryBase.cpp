@@ -160,6 +160,8 @@ void LevelFactoryBase::parseStatics(const std::string& text) {
     std::string error;
     bool openTail = false;
     if (!GroundOutline::parse(text, &pieces, &error, &openTail)) return fail(error);
+    // Without ground the car would fall for ever.
+    if (pieces.empty()) return fail("the ground outline holds no piece of ground");
     if (openTail) Debug::print("LevelFactoryBase.parseStatics(): the last run of vertex lines is not closed and makes no ground");
     // Check every piece first: a broken course builds none of its ground.
     std::vector<GroundOutline::Polygon> polygons(pieces.size());
