@@ -10,6 +10,7 @@
 #include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
+#include "ui/PanelCar.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         ScreenTime::update();
     });
 
+    TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<PanelCar>(); });
     auto root = std::make_shared<TorvexBrovik>();
     frame.classic()->addChild(root);
     try {

@@ -1,0 +1,158 @@
+#include "ui/Box3dCar.h"
+
+#include <algorithm>
+
+#include "Persistent.h"
+#include "game/level/objects/PrimitiveGeometry.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/render3d/SceneRenderer.h"
+#include "platform/stage/StageFrame.h"
+#include "util/communication/AssetsZipDispenser.h"
+#include "util/misc/Debug.h"
+#include "util/misc/Updater.h"
+
+namespace {
+int indexOf(const std::vector<std::string>& list, const std::string& value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+} // namespace
+
+Box3dCar::Box3dCar() {
+    _setting = Persistent::isOpen() ? Persistent::getVehicleGraphicsSettings().clone() : VehicleGraphicsSettings();
+    _scene = std::make_shared<plat::scene::Scene>();
+    // One white point light above and in front; its strong ambient lights every face fully,
+    // the highlights and the shine give the shape.
+    _scene->pointLights.push_back({{0, 200, -50}, 0xFFFFFF, 10});
+    _camera = std::make_shared<plat::scene::Camera>();
+    _camera->position = {0, 300, -1100};
+    _camera->lookAt = {0, 0, 0};
+    _camera->fieldOfView = 45;
+    _camera->farPlane = 4000;
+    _background = AssetsZipDispenser::get3DTexture("car_stage");
+
+    _vehicleContainer = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::plane(1, 1));
+    _vehicleContainer->name = "vehicle_container";
+    _vehicleContainer->setScale(CONTAINER_SCALE);
+    _scene->addChild(_vehicleContainer);
+
+    // The disc: open below, its axis upright (the cylinder lies along z: turn it up).
+    auto discMaterial = std::make_shared<plat::scene::Material>();
+    discMaterial->name = "car_disc";
+    discMaterial->color = 0x8389F5;
+    discMaterial->specular = 0.3;
+    discMaterial->ambient = 0.5;
+    auto disc = std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::cylinder(40, 2, 20, true, false), discMaterial);
+    disc->name = "car_disc";
+    disc->rotation.x = 90; // the front cap (-z) now faces up
+    disc->position.y = -32;
+    _vehicleContainer->addChild(disc);
+
+    addEventListener(plat::Event::ADDED_TO_STAGE, [this](plat::Event& e) {
+        if (e.target() == this) onStage(true);
+    });
+    addEventListener(plat::Event::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+        if (e.target() == this) onStage(false);
+    });
+    setUp();
+}
+
+Box3dCar::~Box3dCar() {
+    Updater::getInstance().removeDelayedCalls(this);
+    dispose();
+}
+
+int Box3dCar::geomIndex() const { return indexOf(VehicleGraphicsSettings::GEOMETRY_IDS(), _setting.geomID()); }
+int Box3dCar::paintIndex() const { return indexOf(_setting.getAvailablePaints(), _setting.paintID); }
+int Box3dCar::geomLength() const { return static_cast<int>(VehicleGraphicsSettings::GEOMETRY_IDS().size()); }
+int Box3dCar::paintLength() const { return static_cast<int>(_setting.getAvailablePaints().size()); }
+
+void Box3dCar::SetCar(int geom, int paint) {
+    if (_disposed) return;
+    const auto& bodies = VehicleGraphicsSettings::GEOMETRY_IDS();
+    if (bodies.empty()) return;
+    if (geom < 0 || geom >= static_cast<int>(bodies.size())) geom = 0;
+    _setting.setGeomID(bodies[geom]);
+    const auto& paints = _setting.getAvailablePaints();
+    if (!paints.empty()) _setting.paintID = paints[paint >= 0 && paint < static_cast<int>(paints.size()) ? paint : 0];
+    setUp();
+}
+
+void Box3dCar::setUp() {
+    if (!_vehicleMeshBuilder || _vehicleMeshBuilder->getGraphicsSettings().geomID() != _setting.geomID()) {
+        // Another body: everything but the disc goes, and a builder makes the new body.
+        const auto children = _vehicleContainer->children();
+        for (size_t i = 1; i < children.size(); ++i) _vehicleContainer->removeChild(children[i].get());
+        if (_vehicleMeshBuilder) _vehicleMeshBuilder->dispose();
+        _vehicleMeshBuilder = std::make_unique<VehicleMeshBuilder>(_setting, VehicleSettings());
+        for (const auto& w : _vehicleMeshBuilder->getWheels()) _vehicleContainer->addChild(w);
+        _vehicleContainer->addChild(_vehicleMeshBuilder->getChassi());
+        // Listeners hear of it after the pass, as from a build that takes its time.
+        Updater::getInstance().delayedCall([this] { complete.emit(); }, 1, this);
+    } else {
+        _vehicleMeshBuilder->setMaterials(_setting);
+    }
+    if (Persistent::isOpen()) Persistent::setVehicleGraphicsSettings(_setting.clone());
+}
+
+void Box3dCar::update(double, int) {
+    _vehicleContainer->rotation.y += DEGREES_PER_FRAME;
+    if (_vehicleContainer->rotation.y >= 360) _vehicleContainer->rotation.y -= 360;
+}
+
+void Box3dCar::renderView(plat::Renderer& r) {
+    if (_disposed) return;
+    if (!_renderer) {
+        _renderer = std::make_shared<plat::render3d::SceneRenderer>();
+        std::string error;
+        if (!_renderer->init(&error)) Debug::print("Box3dCar - no 3D view: " + error, "FF3333");
+        _renderer->setShadows(false);
+        _renderer->setTextureSource([](const std::string& name) { return AssetsZipDispenser::get3DTexture(name); });
+        _renderer->setCubeSource([this](const std::string& name) {
+            if (name == VehicleMeshBuilder::SHINE_CUBE && _vehicleMeshBuilder) return _vehicleMeshBuilder->getShineFaces();
+            return AssetsZipDispenser::getCubeTexture(name).faces;
+        });
+    }
+    const int w = r.targetWidth(), h = r.targetHeight();
+    if (_background) {
+        if (auto region = r.region(_background))
+            r.drawQuad(*region.texture, true, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
+                       region.uv, plat::ColorTransform{});
+    }
+    r.flush();
+    if (_renderer->ready()) _renderer->render(*_scene, *_camera, plat::render3d::Viewport{0, 0, w, h, h});
+    r.restoreTarget();
+}
+
+void Box3dCar::onStage(bool on) {
+    if (on) {
+        if (_disposed) return;
+        Updater::getInstance().addListener(this);
+        if (auto* frame = plat::StageFrame::current()) {
+            std::weak_ptr<DisplayObject> weak = weak_from_this();
+            frame->setView3D([weak](plat::Renderer& r) {
+                if (auto self = weak.lock()) static_cast<Box3dCar&>(*self).renderView(r);
+            });
+            _attached = true;
+        }
+        return;
+    }
+    dispose();
+}
+
+void Box3dCar::dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    Updater::getInstance().removeListener(this);
+    if (_attached) {
+        if (auto* frame = plat::StageFrame::current()) frame->setView3D(nullptr);
+        _attached = false;
+    }
+    if (_vehicleMeshBuilder) _vehicleMeshBuilder->dispose();
+    _vehicleMeshBuilder.reset();
+    if (_renderer) _renderer->releaseGpu();
+    _renderer.reset();
+    if (_vehicleContainer) _vehicleContainer->removeFromParent();
+    _scene.reset();
+    _background.reset();
+}
