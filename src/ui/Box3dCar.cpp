@@ -5,6 +5,7 @@
 #include "Persistent.h"
 #include "game/level/objects/PrimitiveGeometry.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/render3d/SceneRenderer.h"
 #include "platform/stage/StageFrame.h"
 #include "util/communication/AssetsZipDispenser.h"
@@ -114,11 +115,11 @@ void Box3dCar::renderView(plat::Renderer& r) {
         });
     }
     const int w = r.targetWidth(), h = r.targetHeight();
-    if (_background) {
-        if (auto region = r.region(_background))
-            r.drawQuad(*region.texture, true, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
-                       region.uv, plat::ColorTransform{});
-    }
+    // The backdrop's texture is made once and kept: the texture cache holds it only weakly.
+    if (_background && !_backgroundTexture) _backgroundTexture = plat::TextureCache::get(_background);
+    if (_backgroundTexture)
+        r.drawQuad(*_backgroundTexture, true, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
+                   plat::Rect{0, 0, 1, 1}, plat::ColorTransform{});
     r.flush();
     if (_renderer->ready()) _renderer->render(*_scene, *_camera, plat::render3d::Viewport{0, 0, w, h, h});
     r.restoreTarget();
@@ -154,5 +155,6 @@ void Box3dCar::dispose() {
     _renderer.reset();
     if (_vehicleContainer) _vehicleContainer->removeFromParent();
     _scene.reset();
+    _backgroundTexture.reset();
     _background.reset();
 }

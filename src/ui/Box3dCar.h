@@ -6,6 +6,7 @@
 #include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/gfx/Texture.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
@@ -70,6 +71,7 @@ private:
     plat::scene::MeshPtr _vehicleContainer;
     std::shared_ptr<plat::render3d::SceneRenderer> _renderer;
     plat::ImagePtr _background;
+    plat::TexturePtr _backgroundTexture;
     bool _disposed = false;
     bool _attached = false;
 };

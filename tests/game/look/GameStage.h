@@ -1,5 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
+#include "Persistent.h"
 #include "ui/PanelCar.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
