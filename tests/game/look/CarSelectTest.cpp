@@ -11,6 +11,7 @@
 #include "ui/OilMeter.h"
 #include "ui/PanelLevels.h"
 #include "util/data/Localization.h"
+#include "util/gui/Label3D.h"
 #include "util/gui/LoadingSymbol.h"
 #include "util/misc/Updater.h"
 
@@ -382,6 +383,52 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         if (cycle == 9) resident10 = residentMegabytes();
     }
     EXPECT_LT(residentMegabytes() - resident10, 24) << "resident memory should stay flat across visits";
+}
+
+TEST_F(CarSelectTest, Label3DShowsJustWhatItDrew) {
+    stage->frames(1); // a frame's renderer to draw with
+    auto red = std::make_shared<plat::Image>(60, 20, 0xFFFF0000);
+    Label3D label;
+    EXPECT_FALSE(label.castsShadows);
+    EXPECT_TRUE(label.material->alphaBlending);
+    label.drawImage(red);
+    auto held = label.getTextureBmd();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->width, 64);
+    EXPECT_EQ(held->height, 32);
+    EXPECT_DOUBLE_EQ(label.scale.x, 0.6);
+    EXPECT_DOUBLE_EQ(label.scale.y, 0.2);
+    auto shownPicture = Label3D::picture(label.material->textureName);
+    ASSERT_TRUE(shownPicture);
+    EXPECT_EQ(shownPicture->argb(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(shownPicture->argb(63, 31) >> 24, 0u);
+    // Only the drawn part shows: u up to 60/64, v from the top row down to 20 of 32 rows.
+    const auto& uv = label.geometry->uvs;
+    EXPECT_FLOAT_EQ(*std::max_element(uv.begin(), uv.end()), 1.0f);
+    float maxU = 0, minV = 1;
+    for (size_t i = 0; i < uv.size(); i += 2) {
+        maxU = std::max(maxU, uv[i]);
+        minV = std::min(minV, uv[i + 1]);
+    }
+    EXPECT_FLOAT_EQ(maxU, 60.0f / 64);
+    EXPECT_FLOAT_EQ(minV, 1 - 20.0f / 32);
+    // The same size reuses the held picture; another size makes a new one.
+    label.drawImage(std::make_shared<plat::Image>(50, 30, 0xFF00FF00));
+    EXPECT_EQ(label.getTextureBmd(), held);
+    label.drawImage(std::make_shared<plat::Image>(100, 40, 0xFF00FF00));
+    EXPECT_NE(label.getTextureBmd(), held);
+    EXPECT_EQ(label.getTextureBmd()->width, 128);
+    label.drawText("Torvex");
+    int opaque = 0;
+    auto text = Label3D::picture(label.material->textureName);
+    for (size_t i = 3; i < text->pixels.size(); i += 4) opaque += text->pixels[i] > 128;
+    EXPECT_GT(opaque, 20);
+    label.setTexture(red);
+    EXPECT_DOUBLE_EQ(label.scale.x, 0.6);
+    EXPECT_FLOAT_EQ(label.geometry->uvs[2], 1.0f);
+    const std::string name = label.material->textureName;
+    { Label3D gone; }
+    EXPECT_TRUE(Label3D::picture(name));
 }
 
 } // namespace
