@@ -39,16 +39,20 @@ double residentMegabytes() {
 
 class CarSelectTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { stage = new GameStage(); }
+    static void SetUpTestSuite() {
+        if (std::filesystem::exists(GameStage::assetDir() + "/gfx.zip")) stage = new GameStage();
+    }
     static void TearDownTestSuite() {
         delete stage;
         stage = nullptr;
     }
     void SetUp() override {
+        if (!std::filesystem::exists(GameStage::assetDir() + "/gfx.zip")) GTEST_SKIP() << "assets not built";
         ASSERT_TRUE(stage->failure.empty()) << stage->failure;
         Vrin::setPlatformName(std::nullopt);
     }
     void TearDown() override {
+        if (!stage) return;
         // Back on the course select for the next test.
         TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_LEVEL_SELECT);
         stage->frames(3);
@@ -344,7 +348,7 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         {"idle, by Back", -1, false, Back},                     {"mid-slide", -1, true, StateChange},
         {"idle, by Play", -1, false, Play},
     };
-    double resident10 = 0;
+    double peak[2] = {0, 0}; // visits 10 to 19, 20 to 29
     for (int cycle = 0; cycle < 30; ++cycle) {
         const Moment& m = moments[cycle % std::size(moments)];
         SCOPED_TRACE(std::to_string(cycle) + ": " + m.what);
@@ -380,9 +384,17 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         EXPECT_EQ(Updater::getInstance().getNumListeners(), listeners);
         EXPECT_FALSE(TorvexBrovik::uiLayer()->loading());
         EXPECT_EQ(TorvexBrovik::instance()->getChildIndex(TorvexBrovik::instance()->getChildAt(0).get()), 0);
-        if (cycle == 9) resident10 = residentMegabytes();
+        // The driver's buffers come and go in steps: compare the peaks of the later visits.
+        if (cycle >= 10) peak[cycle / 20] = std::max(peak[cycle / 20], residentMegabytes());
     }
-    EXPECT_LT(residentMegabytes() - resident10, 24) << "resident memory should stay flat across visits";
+    const double growth = peak[1] - peak[0];
+    RecordProperty("resident_growth_MB", std::to_string(growth));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's quarantine keeps freed memory resident; its leak check covers this run.
+    (void)growth;
+#else
+    EXPECT_LT(growth, 8) << "resident memory should stay flat across visits";
+#endif
 }
 
 TEST_F(CarSelectTest, Label3DShowsJustWhatItDrew) {
