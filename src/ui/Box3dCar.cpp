@@ -13,6 +13,30 @@
 #include "util/misc/Updater.h"
 
 namespace {
+// The picture resampled to w x h (bilinear), so that it can be drawn pixel for pixel.
+plat::ImagePtr resampled(const plat::Image& src, int w, int h) {
+    if (src.empty() || w <= 0 || h <= 0) return nullptr;
+    auto out = std::make_shared<plat::Image>(w, h);
+    for (int y = 0; y < h; ++y) {
+        const double fy = std::clamp((y + 0.5) * src.height / h - 0.5, 0.0, src.height - 1.0);
+        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, src.height - 1);
+        const double ty = fy - y0;
+        for (int x = 0; x < w; ++x) {
+            const double fx = std::clamp((x + 0.5) * src.width / w - 0.5, 0.0, src.width - 1.0);
+            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, src.width - 1);
+            const double tx = fx - x0;
+            uint8_t* q = &out->pixels[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) { return src.pixels[(static_cast<size_t>(py) * src.width + px) * 4 + c]; };
+                const double top = at(x0, y0) + tx * (at(x1, y0) - at(x0, y0));
+                const double bottom = at(x0, y1) + tx * (at(x1, y1) - at(x0, y1));
+                q[c] = static_cast<uint8_t>(top + ty * (bottom - top) + 0.5);
+            }
+        }
+    }
+    return out;
+}
+
 int indexOf(const std::vector<std::string>& list, const std::string& value) {
     auto it = std::find(list.begin(), list.end(), value);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
@@ -115,10 +139,14 @@ void Box3dCar::renderView(plat::Renderer& r) {
         });
     }
     const int w = r.targetWidth(), h = r.targetHeight();
-    // The backdrop's texture is made once and kept: the texture cache holds it only weakly.
-    if (_background && !_backgroundTexture) _backgroundTexture = plat::TextureCache::get(_background);
+    // The backdrop is resampled to the screen once and drawn pixel for pixel from a texture
+    // kept here (the texture cache holds textures only weakly).
+    if (_background && (!_backgroundTexture || _backgroundTexture->width() != w || _backgroundTexture->height() != h)) {
+        _backgroundFitted = resampled(*_background, w, h);
+        _backgroundTexture = _backgroundFitted ? plat::TextureCache::get(_backgroundFitted) : nullptr;
+    }
     if (_backgroundTexture)
-        r.drawQuad(*_backgroundTexture, true, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
+        r.drawQuad(*_backgroundTexture, false, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
                    plat::Rect{0, 0, 1, 1}, plat::ColorTransform{});
     r.flush();
     if (_renderer->ready()) _renderer->render(*_scene, *_camera, plat::render3d::Viewport{0, 0, w, h, h});
@@ -156,5 +184,6 @@ void Box3dCar::dispose() {
     if (_vehicleContainer) _vehicleContainer->removeFromParent();
     _scene.reset();
     _backgroundTexture.reset();
+    _backgroundFitted.reset();
     _background.reset();
 }

@@ -71,6 +71,7 @@ private:
     plat::scene::MeshPtr _vehicleContainer;
     std::shared_ptr<plat::render3d::SceneRenderer> _renderer;
     plat::ImagePtr _background;
+    plat::ImagePtr _backgroundFitted;
     plat::TexturePtr _backgroundTexture;
     bool _disposed = false;
     bool _attached = false;
