@@ -11,7 +11,7 @@
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "ui/GameController.h"
-#include "ui/VehicleSelectStandIn.h"
+#include "ui/PanelCar.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
 
     // The screens that live outside the menus' own layer.
     TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
-    if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
-        TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<VehicleSelectStandIn>(); });
+    TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<PanelCar>(); });
 
     auto root = std::make_shared<TorvexBrovik>();
     frame.classic()->addChild(root);
