@@ -82,13 +82,17 @@ void BM_RunFrame(benchmark::State& state) {
     renderer.setTextureSource([&](const std::string&) { return pic; });
     static const char* env[] = {"desert", "arctic", "desert", "arctic"};
     Drive drive(state.range(0) != 0, env[state.range(0)], state.range(0) < 3);
-    for (auto _ : state) {
+    auto frame = [&] {
         drive.step();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         renderer.render(*drive.scene, *drive.chase.camera(), {0, 0, 800, 480, 480});
         glFinish();
-    }
+    };
+    // The first frames compile the shader variants the effects need (a few hundred ms on the
+    // software renderer): once per run, not per frame.
+    for (int i = 0; i < 20; ++i) frame();
+    for (auto _ : state) frame();
     state.counters["draws"] = renderer.stats().drawCalls;
 }
 // 0: none; 1: arctic (snow puffs and flakes); 2: desert dust; 3: arctic flakes only.

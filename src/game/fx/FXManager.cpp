@@ -63,6 +63,8 @@ void FXManager::update(double dt, int tick) {
         else ++i;
     }
     for (auto& [id, trail] : _trails) trail->update(dt, tick);
+    _dustRequests = 0;
+    _dustTurn = 1 - _dustTurn;
 }
 
 void FXManager::spawnExplosion(const Vec3& at) {
@@ -73,7 +75,7 @@ void FXManager::spawnExplosion(const Vec3& at) {
 
 void FXManager::spawnDustParticleAt(const Vec3& at) {
     ++_dust;
-    if (_particles.empty()) return;
+    if (_particles.empty() || _dustRequests++ != _dustTurn) return;
     // A free puff when there is one; else the next one round the pool, which is the oldest
     // when the wheels keep the pool busy.
     size_t pick = _nextParticle;

@@ -32,7 +32,8 @@ public:
     void makeParticles();
     void update(double dt, int tick) override;
     void spawnExplosion(const Vec3& at);
-    // A puff at the point, taken from the pool.
+    // A puff at the point, taken from the pool. One request a frame is granted, in turn the
+    // first and the second of the frame, so both wheels raise dust at half the cost.
     void spawnDustParticleAt(const Vec3& at);
     // One call per tick for the trail with that id (made on first use); active while the
     // vehicle has bonus time.
@@ -63,6 +64,8 @@ private:
     FxRandom _random;
     std::vector<std::shared_ptr<Particle>> _particles;
     size_t _nextParticle = 0;
+    int _dustRequests = 0; // this frame's
+    int _dustTurn = 0;
     std::vector<std::shared_ptr<IFX>> _effects;
     std::map<int, std::shared_ptr<TireTrail>> _trails;
     plat::scene::MaterialPtr _particleMaterial, _trailMaterial, _explosionMaterial, _snowMaterial;

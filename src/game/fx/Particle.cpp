@@ -1,5 +1,7 @@
 #include "game/fx/Particle.h"
 
+#include <algorithm>
+
 Particle::Particle(plat::scene::MaterialPtr material, double size, int numFrames)
     : AnimatedSprite3D(std::move(material), size, size, numFrames) {
     castsShadows = false;
@@ -26,8 +28,10 @@ void Particle::park() {
     _live = false;
 }
 
+int Particle::shownFor() const { return std::min(_maxAge, _numFrames * FRAME_UPDATES); }
+
 void Particle::update(double, int) {
     ++_age;
-    if (_age % 5 == 0 && _frame < _numFrames - 1) updateUVs(++_frame);
-    if (_live && _age >= _maxAge) park();
+    if (_age % FRAME_UPDATES == 0 && _frame < _numFrames - 1) updateUVs(++_frame);
+    if (_live && _age >= shownFor()) park();
 }

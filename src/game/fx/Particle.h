@@ -3,11 +3,13 @@
 #include "game/fx/IFX.h"
 
 // A square puff of a picture strip: it moves on one frame every 5 updates and holds the
-// last. A spawned puff hides again once it reaches its maximum age, ready to be spawned anew.
+// last. A spawned puff hides again 5 updates after showing its last frame (at the latest at
+// its maximum age), ready to be spawned anew: a faded puff would still cost drawing.
 class Particle : public AnimatedSprite3D, public IFX {
 public:
     static constexpr double PARKED_X = -1000;
     static constexpr int MAX_AGE = 30;
+    static constexpr int FRAME_UPDATES = 5;
 
     Particle(plat::scene::MaterialPtr material, double size, int numFrames);
 
@@ -20,6 +22,8 @@ public:
 
     int age() const { return _age; }
     int frame() const { return _frame; }
+    // The updates a spawned puff stays in sight.
+    int shownFor() const;
     bool live() const { return _live; }
 
 private:

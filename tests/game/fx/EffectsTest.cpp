@@ -66,7 +66,7 @@ TEST(AnimatedSprite3D, ShowsOneCellOfTheStripWithItsOwnQuad) {
     EXPECT_EQ(a.quad->indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
 }
 
-TEST(Particle, StepsAFrameEveryFifthUpdateHoldsTheLastAndHidesAtItsMaximumAge) {
+TEST(Particle, StepsAFrameEveryFifthUpdateAndHidesFiveUpdatesAfterTheLast) {
     Particle p(material(), 30, 4);
     EXPECT_FALSE(p.visible);
     EXPECT_EQ(p.position.x, Particle::PARKED_X);
@@ -76,7 +76,7 @@ TEST(Particle, StepsAFrameEveryFifthUpdateHoldsTheLastAndHidesAtItsMaximumAge) {
     EXPECT_TRUE(p.visible);
     EXPECT_EQ(p.position, (Vec3{100, 5, 20}));
     std::vector<int> frameAt;
-    for (int i = 1; i <= 29; ++i) {
+    for (int i = 1; i <= 19; ++i) {
         p.update(0, 0);
         frameAt.push_back(p.frame());
     }
@@ -84,16 +84,26 @@ TEST(Particle, StepsAFrameEveryFifthUpdateHoldsTheLastAndHidesAtItsMaximumAge) {
     EXPECT_EQ(frameAt[4], 1);  // 5th update
     EXPECT_EQ(frameAt[9], 2);  // 10th
     EXPECT_EQ(frameAt[14], 3); // 15th
-    EXPECT_EQ(frameAt[28], 3) << "holds the last frame";
+    EXPECT_EQ(frameAt[18], 3) << "holds the last frame";
     EXPECT_FLOAT_EQ(span(p).u0, 0.75f);
     EXPECT_TRUE(p.visible);
     p.update(0, 0);
-    EXPECT_FALSE(p.visible) << "gone at age 30";
+    EXPECT_FALSE(p.visible) << "gone at age 20";
     EXPECT_FALSE(p.live());
     EXPECT_FALSE(p.isReadyToBeRemoved()) << "it stays in the pool";
+    for (int i = 0; i < 20; ++i) p.update(0, 0);
+    EXPECT_EQ(p.frame(), 3) << "a parked puff still ages and holds its last frame";
     p.spawnAt({0, 0, 0});
     EXPECT_EQ(p.frame(), 0);
     EXPECT_FLOAT_EQ(span(p).u0, 0);
+
+    // A strip longer than the maximum age hides at the maximum age.
+    Particle longStrip(material(), 30, 16);
+    longStrip.spawnAt({0, 0, 0});
+    for (int i = 0; i < Particle::MAX_AGE - 1; ++i) longStrip.update(0, 0);
+    EXPECT_TRUE(longStrip.visible);
+    longStrip.update(0, 0);
+    EXPECT_FALSE(longStrip.visible);
 }
 
 TEST(FlatExplosion, WaitsItsDelayThenPlaysAndLeavesTheSceneInsteadOfFrame14) {
@@ -311,25 +321,43 @@ TEST(FXManager, MakesTheEffectsOfTheCourseEnvironment) {
     }
 }
 
-TEST(FXManager, DustTakesFreePuffsFirstAndReusesThePoolWhenBusy) {
+TEST(FXManager, DustGrantsOneRequestAFrameInTurnAndFadesOut) {
     GraphicsComponents holder;
     holder.setScene(std::make_shared<plat::scene::Scene>());
     FXManager fx(&holder, "desert");
     fx.makeParticles();
-    fx.spawnDustParticleAt({1, 2, 3});
     auto live = [&] {
-        int n = 0;
-        for (const auto& p : fx.particles()) n += p->visible ? 1 : 0;
-        return n;
+        std::vector<const Particle*> v;
+        for (const auto& p : fx.particles())
+            if (p->visible) v.push_back(p.get());
+        return v;
     };
-    EXPECT_EQ(live(), 1);
-    EXPECT_EQ(fx.particles()[0]->position, (Vec3{1, 2, 3}));
-    for (int i = 0; i < 100; ++i) fx.spawnDustParticleAt({double(i), 0, 0});
-    EXPECT_EQ(live(), 30) << "bounded by the pool";
+    // Two wheels ask every frame: the first request, then the second, then the first...
+    for (int f = 0; f < 4; ++f) {
+        fx.spawnDustParticleAt({double(f), 0, -18});
+        fx.spawnDustParticleAt({double(f), 0, 18});
+        fx.spawnDustParticleAt({double(f), 0, 99}); // a third is never granted
+        ASSERT_EQ(live().size(), size_t(f + 1));
+        int newest = 0;
+        for (const Particle* p : live())
+            if (p->age() == 0) {
+                ++newest;
+                EXPECT_EQ(p->position.z, f % 2 ? 18 : -18) << f;
+            }
+        EXPECT_EQ(newest, 1);
+        fx.update(0, 0);
+    }
+    // A steady stream keeps as many puffs as a puff stays in sight, never more than the pool.
+    for (int f = 0; f < 200; ++f) {
+        fx.spawnDustParticleAt({0, 0, -18});
+        fx.spawnDustParticleAt({0, 0, 18});
+        fx.update(0, 0);
+        EXPECT_LE(live().size(), size_t(fx.particles()[0]->shownFor()));
+    }
+    EXPECT_EQ(live().size(), size_t(fx.particles()[0]->shownFor() - 1)) << "after the update that hid the oldest";
     for (int i = 0; i < 30; ++i) fx.update(0, 0);
-    EXPECT_EQ(live(), 0) << "puffs fade out";
+    EXPECT_TRUE(live().empty()) << "puffs fade out";
     EXPECT_EQ(holder.getScene()->root->children().size(), 30u) << "and stay in the scene for the next";
-    EXPECT_EQ(fx.dustSpawned(), 101);
 
     FXManager bare(nullptr, "desert"); // no pool made: nothing to spawn, no crash
     bare.spawnDustParticleAt({0, 0, 0});
