@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "CourseScene.h"
-#include "RenderFixture.h"
+#include "FxRenderFixture.h"
 #include "game/GraphicsComponents.h"
 #include "game/fx/AnimatedSprite3D.h"
 #include "game/fx/ChaseCamera.h"
@@ -35,19 +35,7 @@ scene::MaterialPtr unlitBlended(const std::string& texture) {
 
 } // namespace
 
-class EffectsRenderTest : public RenderFixture {
-protected:
-    void save(const std::string& file) {
-        Image shot(W, H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                Px p = at(x, y);
-                shot.setArgb(x, y, 0xFF000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | uint32_t(p.b));
-            }
-        std::string err;
-        EXPECT_TRUE(ImageCodec::writePng(shot, file, &err)) << err;
-    }
-};
+class EffectsRenderTest : public FxRenderFixture {};
 
 TEST_F(EffectsRenderTest, SpritesOfOneMaterialShowTheirOwnCellsOfTheStrip) {
     pictures["strip"] = stripes(64, 16, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, true);

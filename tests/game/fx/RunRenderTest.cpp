@@ -9,7 +9,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
-#include "RenderFixture.h"
+#include "FxRenderFixture.h"
 #include "dataDef/LevelData.h"
 #include "game/DynamicGameMeshLibrary.h"
 #include "game/Game.h"
@@ -88,17 +88,17 @@ void resetWorld() {
 // Real courses driven by their stored runs, drawn through the run's own camera: a picture at
 // the start and one in mid-course for a desert, an arctic and a tropical course
 // (fx_run_<course>_<moment>.png in the test's folder), for looking at the camera and effects.
-class RunRenderTest : public RenderFixture {
+class RunRenderTest : public FxRenderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
+        FxRenderFixture::SetUp();
         resetWorld();
         Debug::enabled = false;
     }
     void TearDown() override {
         resetWorld();
         Debug::enabled = true;
-        RenderFixture::TearDown();
+        FxRenderFixture::TearDown();
     }
     void drawRun(HeadlessRun& run) {
         const scene::Camera& c = *run.game().getCamera()->camera();
@@ -112,16 +112,6 @@ protected:
         scene.skyBox = s.skyBox;
         scene.root = s.root; // shared: the run's own nodes
         draw(0xFF00FF);
-    }
-    void save(const std::string& file) {
-        Image shot(W, H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                Px p = at(x, y);
-                shot.setArgb(x, y, 0xFF000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | uint32_t(p.b));
-            }
-        std::string err;
-        EXPECT_TRUE(ImageCodec::writePng(shot, file, &err)) << err;
     }
 };
 
