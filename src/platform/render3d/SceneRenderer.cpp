@@ -373,7 +373,7 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
             item.billboard = true;
             item.billboardW = static_cast<float>(b->width * glm::length(glm::vec3(world[0])));
             item.billboardH = static_cast<float>(b->height * glm::length(glm::vec3(world[1])));
-            item.buffers = meshes_.buffers(quad_);
+            item.buffers = meshes_.buffers(b->quad ? b->quad : quad_);
         }
     } else if (auto* m = dynamic_cast<const scene::Mesh*>(&node)) {
         if (m->material && m->geometry) {
