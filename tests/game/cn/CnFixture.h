@@ -62,7 +62,7 @@ protected:
     void online() { ASSERT_TRUE(VrinSettings::setServerRoot(server.root())); }
 
     // One frame without moving the clock: network transfers and posted calls.
-    void frame() {
+    virtual void frame() {
         urls.pump();
         scheduler.dispatch();
     }
