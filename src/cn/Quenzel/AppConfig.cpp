@@ -3,12 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "cn/Quenzel/AdMovieCache.h"
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/VrinServer.h"
 #include "cn/Quenzel/VrinSettings.h"
+#include "cn/Quenzel/ui/DialogSlide.h"
 #include "platform/core/Application.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/net/UrlAddress.h"
 #include "util/communication/GameServices.h"
 
@@ -20,6 +25,10 @@ struct State {
     plat::ImagePtr compaignMovie;
     std::vector<plat::ImagePtr> topMovies; // by "topgames" index
     std::unique_ptr<AdMovieCache> cache;
+    std::function<void(const std::string&, const std::string&)> download;
+    std::function<double()> random;
+    plat::SpritePtr shown; // the campaign on screen
+    bool armed = false;
 };
 
 State& state() {
@@ -135,6 +144,72 @@ void AppConfig::refreshServertime() {
         anchor(t);
     });
 }
+
+namespace {
+double draw() {
+    State& s = state();
+    if (s.random) return s.random();
+    static std::mt19937_64 rng{std::random_device{}()};
+    return static_cast<double>(rng() >> 11) * 0x1.0p-53;
+}
+
+void closeCompaign(const std::string& type) {
+    State& s = state();
+    if (!s.armed || !s.shown) return;
+    s.armed = false;
+    const nlohmann::json& c = s.cfg["compaign"];
+    AppConfig::reportCompaign({movieId(c)}, type);
+    const std::string target = text(member(c, "target")), appleID = text(member(c, "appleID"));
+    auto movie = s.shown;
+    DialogSlide::out(movie, [movie, type, target, appleID] {
+        Vrin::removeScreen(movie);
+        State& st = state();
+        if (st.shown == movie) st.shown = nullptr;
+        if (type == "click" && st.download) st.download(target, appleID);
+    });
+}
+} // namespace
+
+void AppConfig::showCompaign() {
+    State& s = state();
+    if (s.shown || !compaignAvailable()) return;
+    const nlohmann::json& c = s.cfg["compaign"];
+    const nlohmann::json* ratio = member(c, "ratio");
+    const double r = ratio && ratio->is_number() ? ratio->get<double>() : 0.5;
+    if (draw() < r) return;
+    // The movie with its two hit areas: the top-right corner and the bottom band.
+    const double w = s.compaignMovie->width, h = s.compaignMovie->height;
+    auto movie = plat::Sprite::create();
+    movie->name = "compaign";
+    movie->addChild(plat::Bitmap::create(s.compaignMovie, true));
+    auto area = [&](const char* name, double x, double y, double aw, double ah, const char* type) {
+        auto a = plat::Sprite::create();
+        a->name = name;
+        a->graphics().beginFill(0, 0);
+        a->graphics().drawRect(x, y, aw, ah);
+        a->graphics().endFill();
+        a->addEventListener(plat::MouseEvent::CLICK, [type](plat::Event&) { closeCompaign(type); });
+        movie->addChild(a);
+    };
+    const double corner = std::max(24.0, std::min(w, h) / 6);
+    area("btnClose", w - corner, 0, corner, corner, "view");
+    area("btnDownload", 0, h * 0.8, w, h * 0.2, "click");
+    s.shown = movie;
+    s.armed = false;
+    Vrin::showScreen(movie);
+    DialogSlide::in(movie, [movie] {
+        State& st = state();
+        if (st.shown != movie) return;
+        st.armed = true;
+        markCompaignShown();
+    });
+}
+
+void AppConfig::setDownloadHandler(std::function<void(const std::string&, const std::string&)> handler) {
+    state().download = std::move(handler);
+}
+
+void AppConfig::setRandom(std::function<double()> random) { state().random = std::move(random); }
 
 void AppConfig::reportCompaign(const std::vector<std::string>& ids, const std::string& type) {
     VrinServer::reportAd({{"cid", ids}, {"t", type}, {"device", Vrin::MacAddress()}});
@@ -288,4 +363,8 @@ void AppConfig::resetForTests() {
     s.currentID = 0;
     s.compaignMovie.reset();
     s.topMovies.clear();
+    s.download = nullptr;
+    s.random = nullptr;
+    s.shown = nullptr;
+    s.armed = false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ public:
     // Asks the server for its time and anchors the server clock at the answer (the device
     // clock when there is none). Emits nothing.
     static void refreshServertime();
+    // Shows the campaign movie on the publisher's layer, or by chance nothing: it is skipped
+    // when a random number in [0, 1) is below its "ratio" (0.5 when none). Its top-right
+    // corner closes it ("view" report), its bottom band opens the advertised application
+    // ("click" report, then the download handler with "target" and "appleID").
+    static void showCompaign();
+    // Where the advertised application is opened (the native bridge's store call).
+    static void setDownloadHandler(std::function<void(const std::string& target, const std::string& appleID)> handler);
+    // The random numbers showCompaign draws (tests).
+    static void setRandom(std::function<double()> random);
     // The advertisement report: "cid" = ids, "t" = "view" or "click", "device".
     static void reportCompaign(const std::vector<std::string>& ids, const std::string& type);
 

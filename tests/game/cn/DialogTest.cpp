@@ -216,3 +216,53 @@ TEST_F(DialogTest, DialogsFitTheScreenAndCentre) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, TheCampaignShowsByChanceAndItsHitAreasReportAndClose) {
+    online();
+    server.script("/m/camp.png", {{200, png(0xFF204080, 400, 300)}});
+    server.script(path("/record_ad.php"), {{200, ""}});
+    server.script(path("/app_config.php"),
+                  {{200, nlohmann::json{{"compaign",
+                                         {{"id", "camp"}, {"src", server.url("/m/camp.png")}, {"ratio", 0.2}, {"target", "https://games.example.com/app"}, {"appleID", "123"}}}}
+                             .dump()}});
+    std::vector<std::string> opened;
+    AppConfig::setDownloadHandler([&](const std::string& target, const std::string& apple) { opened.push_back(target + " " + apple); });
+    double chance = 0.1;
+    AppConfig::setRandom([&] { return chance; });
+    AppConfig::getConfig();
+    ASSERT_TRUE(pumpUntil([] { return AppConfig::compaignAvailable(); }));
+
+    AppConfig::showCompaign(); // 0.1 is below the ratio: nothing
+    EXPECT_EQ(Vrin::sdkLayer()->numChildren(), 0);
+    chance = 0.2;
+    AppConfig::showCompaign();
+    ASSERT_EQ(Vrin::sdkLayer()->numChildren(), 1);
+    auto movie = std::dynamic_pointer_cast<plat::Sprite>(Vrin::sdkLayer()->getChildAt(0));
+    tap(part(movie, "btnClose")); // not yet: it is sliding in
+    slide();
+    EXPECT_FALSE(AppConfig::compaignAvailable()); // just shown
+    const plat::Rect r = movie->getBounds(nullptr);
+    tapAt(r.x + r.width / 2, r.y + r.height / 3); // the picture itself does nothing
+    tap(part(movie, "btnClose"));
+    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(path("/record_ad.php")).size() == 1; }));
+    auto report = server.requestsTo(path("/record_ad.php"))[0].record;
+    EXPECT_EQ(report["cid"], nlohmann::json{"camp"});
+    EXPECT_EQ(report["t"], "view");
+    slide();
+    EXPECT_EQ(Vrin::sdkLayer()->numChildren(), 0);
+    EXPECT_TRUE(opened.empty());
+
+    clock.advance(AppConfig::SHOW_AGAIN_MS + 1);
+    AppConfig::showCompaign();
+    slide();
+    movie = std::dynamic_pointer_cast<plat::Sprite>(Vrin::sdkLayer()->getChildAt(0));
+    tap(part(movie, "btnDownload"));
+    slide();
+    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(path("/record_ad.php")).size() == 2; }));
+    EXPECT_EQ(server.requestsTo(path("/record_ad.php"))[1].record["t"], "click");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://games.example.com/app 123"});
+}
+
+} // namespace
