@@ -132,6 +132,15 @@ protected:
         server.script("/quenzel/leaderboard.php", {{200, nlohmann::json{{"mypos", 128}, {"myscore", 31415}, {"topplayers", top}}.dump()}});
     }
 
+    // A signed-in player opens the leaderboard; it slides in filled.
+    void openBoard() {
+        User::setUser({{"id", "u1"}});
+        User::showLeaderBoard(31415);
+        steps(2);
+        replies();
+        steps(30);
+    }
+
     fs::path dir = fs::temp_directory_path() / "torvex-cn-pictures";
     fs::path out = fs::path(TORVEX_REVIEW_DIR) / "cn";
     PublisherServer server;
@@ -146,11 +155,7 @@ protected:
 TEST_F(DialogPicturesTest, LeaderboardAndRegistrationInBothLanguages) {
     open(800, 480);
     board();
-    User::setUser({{"id", "u1"}});
-    User::showLeaderBoard(31415);
-    steps(2);
-    replies();
-    steps(30);
+    openBoard();
     const std::string cn = take("leaderboard_cn.png");
     EXPECT_NE(pixel(cn, 400, 240), 0x30404cu); // the dialog covers the middle
     EXPECT_EQ(pixel(cn, 5, 240), 0x30404cu);   // and leaves the sides
@@ -162,11 +167,7 @@ TEST_F(DialogPicturesTest, LeaderboardAndRegistrationInBothLanguages) {
     Vrin::setPlatformName("Android Linux");
     Vrin::setPreferredLanguages(std::vector<std::string>{"en-US"});
     User::resetForTests();
-    User::setUser({{"id", "u1"}});
-    User::showLeaderBoard(31415);
-    steps(2);
-    replies();
-    steps(30);
+    openBoard();
     take("leaderboard_en.png");
     tap(LeaderBoardC::frame()->getChildByName("btnClose"));
     steps(20);
@@ -189,11 +190,7 @@ TEST_F(DialogPicturesTest, LeaderboardAndRegistrationInBothLanguages) {
 TEST_F(DialogPicturesTest, PortraitLeaderboard) {
     open(480, 800);
     board();
-    User::setUser({{"id", "u1"}});
-    User::showLeaderBoard(31415);
-    steps(2);
-    replies();
-    steps(30);
+    openBoard();
     take("leaderboard_portrait.png");
     ASSERT_TRUE(LeaderBoardC::frame());
     EXPECT_EQ(LeaderBoardC::frame()->name, "FramePortrait");

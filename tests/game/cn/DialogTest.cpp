@@ -78,7 +78,9 @@ TEST_F(DialogTest, RegisteringThroughTheDialogSignsInAndOpensTheLeaderboardForTh
     EXPECT_EQ(text("myscore"), "990");
     EXPECT_EQ(flags("f3"), 1u);
     EXPECT_EQ(flags("myflag"), 1u);
-    EXPECT_EQ(User::board()["latest"], static_cast<double>(clock.epochMs()));
+    const double latest = User::board()["latest"].get<double>(); // stamped when the board came
+    EXPECT_LE(latest, static_cast<double>(clock.epochMs()));
+    EXPECT_GE(latest, static_cast<double>(clock.epochMs()) - 600);
 }
 
 TEST_F(DialogTest, EmptyFieldsSendNothingAndUnusableOrRefusedRepliesKeepTheDialogOpen) {
@@ -263,6 +265,36 @@ TEST_F(DialogTest, TheCampaignShowsByChanceAndItsHitAreasReportAndClose) {
     ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(path("/record_ad.php")).size() == 2; }));
     EXPECT_EQ(server.requestsTo(path("/record_ad.php"))[1].record["t"], "click");
     EXPECT_EQ(opened, std::vector<std::string>{"https://games.example.com/app 123"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, ShowScreenFitsToTheScreenOnce) {
+    struct Case {
+        double W, H, w, h, endW, endH;
+    } cases[] = {{800, 480, 700, 400, 622.2, 355.6},  {800, 480, 1000, 500, 720, 360}, {1280, 720, 900, 600, 1080, 720},
+                 {1280, 720, 400, 300, 533.3, 400},   {720, 1280, 600, 400, 720, 480}, {600, 600, 300, 200, 209.3, 139.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + " " + std::to_string(c.w));
+        Vrin::attachSdkLayer(stage.get(), c.W, c.H, &keys);
+        auto box = plat::Sprite::create();
+        box->graphics().beginFill(0xFF0000);
+        box->graphics().drawRect(0, 0, c.w, c.h);
+        box->graphics().endFill();
+        Vrin::showScreen(box);
+        EXPECT_NEAR(box->width(), c.endW, 0.1);
+        EXPECT_NEAR(box->height(), c.endH, 0.1);
+        stage->addChild(plat::Sprite::create()); // something of the game's above the layer
+        Vrin::showScreen(box);                    // already shown: neither fitted nor raised again
+        EXPECT_NEAR(box->width(), c.endW, 0.1);
+        EXPECT_NE(stage->getChildAt(stage->numChildren() - 1), Vrin::sdkLayer());
+        Vrin::removeScreen(box);
+        EXPECT_EQ(box->parent(), nullptr);
+        Vrin::showScreen(nullptr);
+        Vrin::removeScreen(box);
+    }
 }
 
 } // namespace

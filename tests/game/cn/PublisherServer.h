@@ -21,10 +21,12 @@ public:
     static constexpr int HOLD_MS = 8000;
 
     struct Reply {
-        int status = 200;
+        Reply(int status = 200, std::string body = "", bool hold = false, std::string location = "")
+            : status(status), body(std::move(body)), hold(hold), location(std::move(location)) {}
+        int status;
         std::string body;
-        bool hold = false;                  // wait for release() before answering
-        std::string location;               // a redirect target (status 3xx)
+        bool hold;            // wait for release() before answering
+        std::string location; // a redirect target (status 3xx)
         std::string contentType = "text/plain";
     };
     struct Request {
