@@ -22,6 +22,8 @@ protected:
         auto t = part<plat::TextField>(LeaderBoardC::content(), name);
         return t ? t->text() : "<none>";
     }
+    // A flag shows where its picture exists (builds without the generated assets have none).
+    static size_t drawn() { return VrinAssets::picture("Flag.CN") ? 1u : 0u; }
     size_t flags(const std::string& name) {
         auto f = part<plat::Sprite>(LeaderBoardC::content(), name);
         return f ? static_cast<size_t>(f->numChildren()) : 99;
@@ -70,14 +72,14 @@ TEST_F(DialogTest, RegisteringThroughTheDialogSignsInAndOpensTheLeaderboardForTh
     EXPECT_TRUE(std::regex_match(r["device"].get<std::string>(), std::regex("[0-9A-F-]{36}")));
 
     ASSERT_TRUE(pumpUntil([&] { return !server.requestsTo(path("/leaderboard.php")).empty() && text("n1") != ""; }));
-    const nlohmann::json& lb = server.requestsTo(path("/leaderboard.php"))[0].record;
+    const nlohmann::json lb = server.requestsTo(path("/leaderboard.php"))[0].record;
     EXPECT_EQ(lb, (nlohmann::json{{"user", "u7"}, {"appid", Vrin::AppID()}, {"score", 1234}}));
     EXPECT_EQ(text("n1"), "Player 1");
     EXPECT_EQ(text("s10"), "910"); // entry 10 is row 10; entries beyond are not shown
     EXPECT_EQ(text("mypos"), "17");
     EXPECT_EQ(text("myscore"), "990");
-    EXPECT_EQ(flags("f3"), 1u);
-    EXPECT_EQ(flags("myflag"), 1u);
+    EXPECT_EQ(flags("f3"), drawn());
+    EXPECT_EQ(flags("myflag"), drawn());
     const double latest = User::board()["latest"].get<double>(); // stamped when the board came
     EXPECT_LE(latest, static_cast<double>(clock.epochMs()));
     EXPECT_GE(latest, static_cast<double>(clock.epochMs()) - 600);
@@ -189,7 +191,7 @@ TEST_F(DialogTest, ServerTextsAndFlagsAreCheckedBeforeTheyAreShown) {
     EXPECT_EQ(text("n4"), "");
     EXPECT_EQ(text("s4"), "3");
     EXPECT_EQ(text("mypos"), "");
-    EXPECT_EQ(flags("f1"), 1u);
+    EXPECT_EQ(flags("f1"), drawn());
     EXPECT_EQ(flags("f2"), 0u);
     EXPECT_EQ(flags("f3"), 0u);
     EXPECT_EQ(flags("f4"), 0u);
