@@ -148,6 +148,7 @@ protected:
         s.maxTicks = maxTicks;
         s.mounts.push_back({"course/", dir_});
         s.dataDir = dir_ + "/data";
+        s.hud = runHud;
         std::filesystem::create_directories(s.dataDir);
         std::string error;
         EXPECT_TRUE(s.inputs.parse(inputs, &error)) << error;
@@ -162,5 +163,6 @@ protected:
     }
 
     std::string dir_;
+    IGameHud* runHud = nullptr; // the HUD of the next run; null: the headless one
     std::unique_ptr<HeadlessRun> run;
 };
