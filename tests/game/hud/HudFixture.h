@@ -18,6 +18,7 @@
 #include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/MeterPanel.h"
 #include "ui/hud/TextureManager.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/communication/GameServices.h"
