@@ -136,7 +136,7 @@ void AudioHub::startEngine() {
     s.engineRequests = s.engineSampleData->sampleData.scoped([](plat::SampleBlock& block) { fillEngineBlock(block); });
     const auto& mixer = GameServices::mixer();
     s.engineChannel = mixer ? mixer->play(s.engineSampleData) : nullptr;
-    if (!s.engineChannel) Debug::print("AudioHub.runEngine() - no channel for the engine sound", "FF3333");
+    if (!s.engineChannel) Debug::print("AudioHub.startEngine() - no channel for the engine sound", "FF3333");
 }
 
 void AudioHub::fillEngineBlock(plat::SampleBlock& block) {

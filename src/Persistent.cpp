@@ -21,7 +21,7 @@ struct Persistent::State {
     std::map<std::string, std::shared_ptr<LevelResult>> bests;
     double gas = MAX_GAS;
     std::map<std::string, std::shared_ptr<const std::vector<int>>> ghostData;
-    std::string look = DEFAULT_LOOK;
+    VehicleGraphicsSettings look;
     bool unlocked = false;
     bool record = false;
 };
@@ -123,7 +123,22 @@ void Persistent::load() {
 
     if (!p.hasValue("machineID")) p.setValue("machineID", randomMachineId());
 
-    if (auto look = p.getString("vehicle")) s.look = *look;
+    if (VehicleGraphicsSettings::GEOMETRY_IDS().empty()) VehicleGraphicsSettings::init();
+    s.look = VehicleGraphicsSettings();
+    nlohmann::json vehicle = p.getValue("vehicle");
+    if (vehicle.is_string()) {
+        auto look = VehicleGraphicsSettings::fromString(vehicle.get<std::string>());
+        const auto& bodies = VehicleGraphicsSettings::GEOMETRY_IDS();
+        // A body nothing can draw: the text is not a look of this game.
+        if (std::find(bodies.begin(), bodies.end(), look.geomID()) != bodies.end())
+            s.look = look;
+        else
+            Debug::print("Persistent.load() - unreadable vehicle look \"" + vehicle.get<std::string>().substr(0, 80) +
+                         "\", using the default",
+                         "FF3333");
+    } else if (!vehicle.is_null()) {
+        Debug::print("Persistent.load() - stored vehicle look is not a text, using the default", "FF3333");
+    }
 
     s.gas = MAX_GAS;
     if (auto gas = p.getString("gas")) {
@@ -166,13 +181,19 @@ std::shared_ptr<LevelResult> Persistent::getLevelResult(const std::string& id) {
 
 PlayerProfile& Persistent::getPlayerProfile() { return *state().profile; }
 
-const std::string& Persistent::getVehicleLookText() { return state().look; }
+const VehicleGraphicsSettings& Persistent::getVehicleGraphicsSettings() { return state().look; }
+
+void Persistent::setVehicleGraphicsSettings(const VehicleGraphicsSettings& look) {
+    State& s = state();
+    s.look = look;
+    s.profile->setValue("vehicle", look.toString());
+    s.profile->save(1000);
+}
+
+std::string Persistent::getVehicleLookText() { return state().look.toString(); }
 
 void Persistent::setVehicleLookText(const std::string& text) {
-    State& s = state();
-    s.look = text;
-    s.profile->setValue("vehicle", text);
-    s.profile->save(1000);
+    setVehicleGraphicsSettings(VehicleGraphicsSettings::fromString(text));
 }
 
 void Persistent::saveConfig() { state().profile->save(); }
@@ -236,7 +257,7 @@ void Persistent::saveProgress() {
     if (Config::recordingEnabled)
         for (const auto& [id, values] : s.ghostData) rc[id] = *values;
     s.profile->setValue("rc", rc);
-    s.profile->setValue("vehicle", s.look);
+    s.profile->setValue("vehicle", s.look.toString());
     s.profile->setValue("gas", gasText(s.gas));
     s.profile->save();
 }

@@ -6,6 +6,7 @@
 
 #include "BrovikListener.h"
 #include "dataDef/LevelResult.h"
+#include "game/level/vehicle/VehicleGraphicsSettings.h"
 
 namespace plat {
 class Scheduler;
@@ -48,10 +49,14 @@ public:
     static std::shared_ptr<LevelResult> getLevelResult(const std::string& id);
     static PlayerProfile& getPlayerProfile();
 
-    // The current vehicle look in its one-line text form (body|paint|envmap|specTexture).
-    static const std::string& getVehicleLookText();
-    // Makes it the current look, writes "vehicle" and saves 1000 ms later (every call books
-    // its own save).
+    // The current vehicle look. A stored look that is not a text, or that names no known body,
+    // loads as the default look (an unknown paint of a known body is kept).
+    static const VehicleGraphicsSettings& getVehicleGraphicsSettings();
+    // Makes a copy of look the current look, writes "vehicle" and saves 1000 ms later (every
+    // call books its own save).
+    static void setVehicleGraphicsSettings(const VehicleGraphicsSettings& look);
+    // The same in the look's one-line text form (body|paint|envmap|specTexture).
+    static std::string getVehicleLookText();
     static void setVehicleLookText(const std::string& text);
 
     static void saveConfig();

@@ -9,11 +9,10 @@
 #include <map>
 
 #include "AudioHub.h"
-#include "Config.h"
+#include "CourseSettings.h"
 #include "Persistent.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
-#include "dataDef/LevelData.h"
 #include "platform/core/Application.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
@@ -30,6 +29,8 @@
 #include "util/misc/Updater.h"
 
 namespace {
+// The music starts a little after the first menu, counted in frames of the updater.
+constexpr int MUSIC_DELAY_FRAMES = 50;
 struct Shared {
     TorvexBrovik* raw = nullptr;
     std::string state;
@@ -97,7 +98,7 @@ const std::string& TorvexBrovik::state() { return shared().state; }
 void TorvexBrovik::setState(const std::string& s) {
     auto& sh = shared();
     if (sh.state.empty() && s == MENU_OPTION_MAIN)
-        Updater::getInstance().delayedCall([] { AudioHub::playMusic(); }, 50);
+        Updater::getInstance().delayedCall([] { AudioHub::playMusic(); }, MUSIC_DELAY_FRAMES);
     else if (s != GAME && sh.state == GAME)
         AudioHub::playMusic();
     TorvexBrovik* root = instance();
@@ -224,8 +225,7 @@ void TorvexBrovik::onZipComplete() {
     std::weak_ptr<DisplayObject> self = weak_from_this();
     DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& r) {
         if (!r.xml || self.expired()) return; // a parse failure's notice follows
-        Config::init(*r.xml);
-        LevelData::init(*r.xml);
+        CourseSettings::apply(*r.xml);
         chain_->pendingPath = std::string("assets/copy_") + (Vrin::IsChinese() ? "cn" : "en") + ".xml";
         DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& texts) {
             if (!texts.xml || self.expired()) return;
@@ -254,7 +254,7 @@ void TorvexBrovik::failStartup(const std::string& path, const std::string& why) 
     if (!startupError_.empty()) return;
     // The player sees which file stopped the game; the trace has the reason.
     startupError_ = "Unable to start: " + path + " could not be read.";
-    Debug::print("TorvexBrovik.init() - " + startupError_ + " " + why, "FF3333");
+    Debug::print("TorvexBrovik.failStartup() - " + startupError_ + " " + why, "FF3333");
     chain_->pendingPath.clear();
     errorLabel_ = StdLabel::create(startupError_, "", 18 * std::max(1.0, scaleRatio()), 0xFFFFFF);
     errorLabel_->enforceMaxSize(screenWidth() - 20, screenHeight());

@@ -10,6 +10,8 @@
 #include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
+#include "ui/GameController.h"
+#include "ui/VehicleSelectStandIn.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
@@ -47,6 +49,11 @@ int main(int argc, char** argv) {
         mixer->pump();
         ScreenTime::update();
     });
+
+    // The screens that live outside the menus' own layer.
+    TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
+    if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
+        TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<VehicleSelectStandIn>(); });
 
     auto root = std::make_shared<TorvexBrovik>();
     frame.classic()->addChild(root);

@@ -14,6 +14,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "CourseSettings.h"
 #include "dataDef/LevelData.h"
 #include "game/Game.h"
 #include "game/HeadlessRun.h"
@@ -41,15 +42,12 @@ std::string readFile(const fs::path& p) {
 
 // Course settings read once; every run starts from a clean updater and event bus.
 bool selectCourse(const std::string& id, benchmark::State& state) {
-    static pugi::xml_document config;
     static bool loaded = false;
     if (!loaded) {
-        if (!config.load_file((fs::path(assetDir()) / "level_config.xml").c_str())) {
-            state.SkipWithError("no level_config.xml in the assets folder (build torvex_assets)");
+        if (std::string error; !CourseSettings::load((fs::path(assetDir()) / "level_config.xml").string(), &error)) {
+            state.SkipWithError(("no course settings in the assets folder (build torvex_assets): " + error).c_str());
             return false;
         }
-        Config::init(config);
-        LevelData::init(config);
         loaded = true;
     }
     Debug::enabled = false;

@@ -28,7 +28,7 @@ class Crate : public LevelObject {
 public:
     void setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) override {
         LevelObject::setup(p, rot, size, world, factory);
-        body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, 8, 8, 0, 0.5);
+        body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = 8, .h = 8, .density = 0.5});
         mesh = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(16, 16, 16), factory->getDefaultDynamicMaterial());
     }
 };

@@ -22,8 +22,22 @@
 #include "game/level/objects/LevelObject.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "platform/render3d/SceneRenderer.h"
+#include "platform/render3d/View3DSlot.h"
+#include "platform/stage/StageFrame.h"
+#include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
+
+namespace {
+// Loading is polled on the run's timers (milliseconds); the steps after it are counted in
+// passes of the frame updater.
+constexpr double FIRST_PROGRESS_CHECK_MS = 50;
+constexpr double PROGRESS_CHECK_MS = 300;
+constexpr int COUNTDOWN_DELAY_FRAMES = 50;
+constexpr int RESET_DELAY_FRAMES = 30;
+constexpr int RESULT_DELAY_FRAMES = 90;
+} // namespace
 
 Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services)), _hud(hud), _random(_services.seed) {
     if (_services.scheduler) _tasks = std::make_unique<plat::TaskGroup>(*_services.scheduler);
@@ -44,16 +58,26 @@ Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services))
     _scene = std::make_shared<plat::scene::Scene>();
     _camera->camera()->farPlane = _levelData ? _levelData->farClip : LevelData::DEFAULT_FAR_CLIP;
     _camera->camera()->nearPlane = 50;
-    _scene->lights.push_back({{-0.5, -1, 0.5}, 0xFFFDC5, 1, true});
-    if (_levelData) _scene->skyBox = _levelData->skyboxID;
+    // The sun lights nothing: it only casts the soft shadows, with a quarter of the usual bias.
+    _sunLight = {{-0.5, -1, 0.5}, 0xFFFDC5, 1, true, 0.25};
+    _scene->shadowLight = _sunLight;
+    if (_levelData) {
+        const std::string& sky = _levelData->skyboxID;
+        // Without its pictures the sky stays empty and the fog colour stands in for it.
+        if (AssetsZipDispenser::get3DTexture(sky + "_side") && AssetsZipDispenser::get3DTexture(sky + "_top"))
+            _scene->skyBox = sky;
+        else
+            Debug::print("Game() - no sky box pictures for \"" + sky + "\"", "FF3333");
+    }
 
     _graphicsComponents.setScene(_scene);
     _graphicsComponents.camera = _camera.get();
-    _graphicsComponents.skyBoxTexture = _scene->skyBox;
+    _graphicsComponents.skyBoxTexture = _levelData ? _levelData->skyboxID : "";
     _graphicsComponents.fog = {true, 25, _camera->camera()->farPlane * 0.7, _levelData ? _levelData->fogColor : 0u};
     _scene->fog = _graphicsComponents.fog;
     _graphicsComponents.shadowMap = true;
 
+    makeView();
     _fxManager = std::make_unique<FXManager>(&_graphicsComponents, _levelData ? _levelData->environment : "");
     _fxManager->makeParticles();
 
@@ -62,7 +86,7 @@ Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services))
         return;
     }
     _level = std::make_unique<Level>(this);
-    if (_tasks) _tasks->setTimeout(50, [this] { checkIfReady(); });
+    if (_tasks) _tasks->setTimeout(FIRST_PROGRESS_CHECK_MS, [this] { checkIfReady(); });
     else reportBroken("the run has no scheduler");
 }
 
@@ -71,9 +95,48 @@ Game::~Game() { kill(); }
 void Game::reportBroken(const std::string& reason) {
     if (isBroken()) return;
     _brokenReason = reason;
-    Debug::print("Game.checkIfReady() - the course cannot be played: " + reason, "FF3333");
+    Debug::print("Game.reportBroken() - the course cannot be played: " + reason, "FF3333");
     if (_services.hideLoading) _services.hideLoading();
     if (_hud) _hud->showCourseBroken(reason);
+}
+
+void Game::makeView() {
+    if (!_services.stage) return;
+    auto view = std::make_shared<plat::render3d::SceneRenderer>();
+    std::string error;
+    if (!view->init(&error)) {
+        // The run still plays; it is just not drawn.
+        Debug::print("Game() - no 3D view: " + error, "FF3333");
+        return;
+    }
+    view->setTextureSource([](const std::string& name) { return AssetsZipDispenser::get3DTexture(name); });
+    view->setCubeSource([](const std::string& name) { return AssetsZipDispenser::getCubeTexture(name).faces; });
+    _view = std::move(view);
+}
+
+void Game::makeGhost() {
+    auto mat = std::make_shared<plat::scene::Material>();
+    mat->name = "ghost";
+    mat->color = 0x000000;
+    mat->alpha = 0.3;
+    _ghost = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(10, 10, 10), mat);
+    _ghost->name = "ghost_brovik";
+    _ghost->position.z = -10000; // out of sight until the replay places it
+    _ghost->castsShadows = false;
+    _scene->addChild(_ghost);
+    // The ghost's own model when the asset store has it; the cube stands in otherwise.
+    auto text = DynamicGameMeshLibrary::modelText("GhostBrovik");
+    if (!text) {
+        Debug::print("Game.checkIfReady() - no model \"GhostBrovik\": the ghost is a cube", "FF3333");
+        return;
+    }
+    std::string error;
+    if (auto geometry = OBJLoader("ghost_brovik").parseData(*text, &error)) {
+        _ghost->geometry = geometry;
+        _ghost->setScale(0.85);
+    } else {
+        Debug::print("Game.checkIfReady() - " + error, "FF3333");
+    }
 }
 
 void Game::checkIfReady() {
@@ -82,29 +145,10 @@ void Game::checkIfReady() {
     const double p = _level->getFactoryProgress();
     if (p < 1) {
         if (_services.setLoadingProgress) _services.setLoadingProgress(p);
-        _tasks->setTimeout(300, [this] { checkIfReady(); });
+        _tasks->setTimeout(PROGRESS_CHECK_MS, [this] { checkIfReady(); });
         return;
     }
-    if (_ghostRecorder->hasData()) {
-        auto mat = std::make_shared<plat::scene::Material>();
-        mat->color = 0x000000;
-        mat->alpha = 0.3;
-        _ghost = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(10, 10, 10), mat);
-        _ghost->name = "ghost_brovik";
-        _ghost->position.z = -10000;
-        _ghost->castsShadows = false;
-        _scene->addChild(_ghost);
-        // The ghost's own model when the asset store has it; the cube stands in otherwise.
-        if (auto text = DynamicGameMeshLibrary::modelText("GhostBrovik")) {
-            std::string error;
-            if (auto geometry = OBJLoader("ghost_brovik").parseData(*text, &error)) {
-                _ghost->geometry = geometry;
-                _ghost->setScale(0.85);
-            } else {
-                Debug::print("Game.checkIfReady() - " + error, "FF3333");
-            }
-        }
-    }
+    if (_ghostRecorder->hasData()) makeGhost();
     onInitComplete();
 }
 
@@ -117,6 +161,8 @@ void Game::onInitComplete() {
     setInteractive(false);
     if (Vehicle* v = _level->getVehicle()) _camera->setCamTarget(v->mesh);
     _camera->camera()->position.y += 200;
+    // From here on every frame draws the course.
+    if (_view && _services.stage) plat::render3d::View3DSlot::attach(*_services.stage, _view, _scene, _camera->camera());
     Updater::getInstance().delayedCall([this] {
         if (_killed) return;
         if (_services.hideLoading) _services.hideLoading();
@@ -125,7 +171,7 @@ void Game::onInitComplete() {
         if (_hud) _hud->showCountDown(true);
         GameSounds::get().playMusic();
         if (_hud) _hud->updateLevelTime();
-    }, 50, this);
+    }, COUNTDOWN_DELAY_FRAMES, this);
 }
 
 void Game::startDo() {
@@ -175,6 +221,7 @@ void Game::update(double dt, int) {
     }
     _camera->update();
     _fxManager->update(dt, 0);
+    if (_view) _view->advance(dt / 1000.0);
 }
 
 void Game::resetCheckPoint() {
@@ -217,7 +264,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
             if (_killed || !_level) return;
             _level->resetToLatestCheckPoint();
             _justReset = false;
-        }, 30, this);
+        }, RESET_DELAY_FRAMES, this);
     } else if (type == LevelObject::EVENT_REACHED_GOAL) {
         setInteractive(false);
         _finished = true;
@@ -227,7 +274,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
             if (_killed) return;
             _levelComplete = true;
             BrovikEventDispatcher::onLevelComplete(*_levelResult);
-        }, 90, this);
+        }, RESULT_DELAY_FRAMES, this);
     }
 }
 
@@ -235,6 +282,11 @@ void Game::kill() {
     if (_killed) return;
     _killed = true;
     if (_tasks) _tasks->cancelAll();
+    if (_services.stage) plat::render3d::View3DSlot::detach(*_services.stage);
+    if (_view) {
+        _view->releaseGpu();
+        _view.reset();
+    }
     Updater::getInstance().removeDelayedCalls(this);
     if (_awardsHandler) _awardsHandler->kill();
     if (_level) _level->kill();

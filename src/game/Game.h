@@ -6,6 +6,7 @@
 #include "game/RunRandom.h"
 #include "game/RunServices.h"
 #include "platform/core/Scheduler.h"
+#include "platform/scene/DirectionalLight.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/Vec3.h"
 
@@ -18,6 +19,9 @@ class Level;
 class LevelData;
 class LevelObject;
 class LevelResult;
+namespace plat::render3d {
+class SceneRenderer;
+}
 
 // One run of one course, from the readiness polls to the completion broadcast: the 3D scene
 // as data, the start sequence with its countdown, one game tick per unpaused frame, the
@@ -62,6 +66,9 @@ public:
     plat::Scheduler* scheduler() const { return _services.scheduler; }
     plat::UrlService* urlService() const { return _services.urls; }
     const std::shared_ptr<plat::scene::Scene>& scene() const { return _scene; }
+    // The 3D view drawing the scene into the stage frame; null for a run without a stage.
+    const std::shared_ptr<plat::render3d::SceneRenderer>& view() const { return _view; }
+    const plat::scene::DirectionalLight& sunLight() const { return _sunLight; }
     const std::shared_ptr<plat::scene::Mesh>& ghost() const { return _ghost; }
     GhostVehicleRecorder& ghostRecorder() { return *_ghostRecorder; }
     AwardsHandler* awards() const { return _awardsHandler.get(); }
@@ -71,10 +78,14 @@ private:
     void onInitComplete();
     void startDo();
     void reportBroken(const std::string& reason);
+    void makeView();
+    void makeGhost();
 
     RunServices _services;
     std::unique_ptr<ChaseCamera> _camera;
+    std::shared_ptr<plat::render3d::SceneRenderer> _view;
     std::shared_ptr<plat::scene::Scene> _scene;
+    plat::scene::DirectionalLight _sunLight;
     std::unique_ptr<Level> _level;
     std::shared_ptr<LevelData> _levelData;
     std::unique_ptr<FXManager> _fxManager;

@@ -12,9 +12,10 @@ namespace {
 // The bonus is the player's once it is taken: it lands even when the menu has gone by then.
 void creditDailyBonus(std::weak_ptr<BitmapButton> button) {
     auto& scheduler = ScreenTime::scheduler();
-    scheduler.setTimeout(1000, [button] {
+    constexpr double STEP_MS = 1000; // one beat of the bonus count, in milliseconds
+    scheduler.setTimeout(STEP_MS, [button] {
         AudioHub::playCountDown(-1);
-        ScreenTime::scheduler().setTimeout(1000, [button] {
+        ScreenTime::scheduler().setTimeout(STEP_MS, [button] {
             if (!Persistent::isOpen()) return;
             Persistent::setGas(Persistent::getGas() + PanelMenu::BONUS_LITRES);
             // Written together with the bonus time, so a restart cannot lose the litres.

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const int W = 1600, H = 960;
     Canvas c(W, H, false);
     cairo_t* cr = c.cr();
-    SceneSpec scene;
+    ScenePlan scene;
     scene.env = "desert";
     scene.seed = 7;
     scene.hills = 0.6;

@@ -8,9 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include <pugixml.hpp>
 
-#include "Config.h"
+#include "CourseSettings.h"
 #include "dataDef/LevelData.h"
 #include "game/HeadlessRun.h"
 #include "game/autopilot/AutopilotDrive.h"
@@ -76,13 +75,10 @@ int main(int argc, char** argv) {
 
     assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
     const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
-    pugi::xml_document config;
-    if (pugi::xml_parse_result parsed = config.load_file(configPath.c_str()); !parsed) {
-        std::cerr << "torvex-autopilot: cannot read the course settings " << configPath << ": " << parsed.description() << "\n";
+    if (std::string error; !CourseSettings::load(configPath, &error)) {
+        std::cerr << "torvex-autopilot: cannot read the course settings " << error << "\n";
         return 2;
     }
-    Config::init(config);
-    LevelData::init(config);
     LevelData::selectedLevel = LevelData::getLevelByID(course);
     if (!LevelData::selectedLevel) {
         std::cerr << "torvex-autopilot: no course \"" << course << "\" in " << configPath << "\n";

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include <pugixml.hpp>
 
 #include "Config.h"
+#include "CourseSettings.h"
 #include "dataDef/LevelData.h"
 #include "game/DriveInputs.h"
 #include "game/Game.h"
@@ -154,16 +154,10 @@ int main(int argc, char** argv) {
 
     // The course settings, when the assets hold them.
     const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
-    pugi::xml_document config;
     const bool haveCatalogue = fs::exists(configPath);
-    if (haveCatalogue) {
-        pugi::xml_parse_result parsed = config.load_file(configPath.c_str());
-        if (!parsed) {
-            std::cerr << "torvex-drive: " << configPath << " does not parse: " << parsed.description() << "\n";
-            return 2;
-        }
-        Config::init(config);
-        LevelData::init(config);
+    if (haveCatalogue && !CourseSettings::load(configPath, &error)) {
+        std::cerr << "torvex-drive: the course settings do not parse: " << error << "\n";
+        return 2;
     }
     std::shared_ptr<LevelData> level = haveCatalogue ? LevelData::getLevelByID(course) : nullptr;
     if (!level && zipPath.empty()) {
@@ -199,12 +193,12 @@ int main(int argc, char** argv) {
         if (best.broken) rc = 1;
         samples = best.ghost;
     } else {
-        HeadlessRun run(settings);
-        run.runToEnd();
-        nlohmann::json report = run.report();
+        HeadlessRun drive(settings);
+        drive.runToEnd();
+        nlohmann::json report = drive.report();
         std::cout << report.dump() << std::endl;
         if (report.contains("broken")) rc = 1;
-        samples = run.game().ghostRecorder().getNewData();
+        samples = drive.game().ghostRecorder().getNewData();
     }
     if (!recordPath.empty() && !writeSamples(recordPath, samples)) {
         std::cerr << "torvex-drive: cannot write " << recordPath << "\n";

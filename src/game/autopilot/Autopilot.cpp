@@ -53,12 +53,14 @@ Autopilot::State Autopilot::readState(const Vehicle& v) {
     State s;
     const b2Body* b = v.body;
     if (!b) return s;
-    s.x = b->GetPosition().x / Level::PHYS_SCALE;
-    s.y = -b->GetPosition().y / Level::PHYS_SCALE;
+    const plat::scene::Vec3 w = Level::toWorld(b->GetPosition());
+    s.x = w.x;
+    s.y = w.y;
     s.angle = b->GetAngle();
     s.angularVelocity = b->GetAngularVelocity();
-    s.vx = b->GetLinearVelocity().x / Level::PHYS_SCALE;
-    s.vy = -b->GetLinearVelocity().y / Level::PHYS_SCALE;
+    const plat::scene::Vec3 vel = Level::toWorld(b->GetLinearVelocity());
+    s.vx = vel.x;
+    s.vy = vel.y;
     s.frontOnGround = touching(v.frontWheelBody());
     s.rearOnGround = touching(v.rearWheelBody());
     s.interactive = v.isInteractive();

@@ -20,7 +20,10 @@
 namespace {
 
 // Physics to world units: x * 10, y * -10.
-std::pair<double, double> toWorld(const b2Vec2& p) { return {p.x / Level::PHYS_SCALE, -p.y / Level::PHYS_SCALE}; }
+std::pair<double, double> toWorld(const b2Vec2& p) {
+    const plat::scene::Vec3 w = Level::toWorld(p);
+    return {w.x, w.y};
+}
 
 bool isGround(b2Body* body) {
     PhysicsTag* tag = PhysicsTag::of(body);
@@ -140,8 +143,8 @@ CourseProfile CourseProfile::fromLevel(const Level& level) {
             box.upperBound = b2Vec2(-1e9f, -1e9f);
             for (b2Fixture* f = obj->body->GetFixtureList(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
             if (box.lowerBound.x <= box.upperBound.x)
-                p._deathSpans.push_back({box.lowerBound.x / Level::PHYS_SCALE, box.upperBound.x / Level::PHYS_SCALE,
-                                         -box.lowerBound.y / Level::PHYS_SCALE});
+                p._deathSpans.push_back({Level::toWorld(box.lowerBound.x), Level::toWorld(box.upperBound.x),
+                                         Level::toWorld(box.lowerBound.y) * Level::PHYS_Y_MOD});
         }
     }
     std::sort(p._checkpoints.begin(), p._checkpoints.end());

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "game/level/ContactHandler.h"
+#include "platform/scene/Vec3.h"
 
 class CheckPoint;
 class Game;
@@ -19,6 +20,14 @@ class Level {
 public:
     static constexpr double PHYS_SCALE = 0.1;
     static constexpr double PHYS_Y_MOD = -1;
+    // World units to physics units: a length scales by PHYS_SCALE, a point's y also flips.
+    static constexpr double toPhys(double length) { return length * PHYS_SCALE; }
+    static b2Vec2 toPhys(double x, double y) {
+        return b2Vec2(static_cast<float>(x * PHYS_SCALE), static_cast<float>(y * PHYS_SCALE * PHYS_Y_MOD));
+    }
+    // Physics units back to world units, likewise.
+    static constexpr double toWorld(double length) { return length / PHYS_SCALE; }
+    static plat::scene::Vec3 toWorld(const b2Vec2& p) { return {p.x / PHYS_SCALE, p.y / PHYS_SCALE * PHYS_Y_MOD, 0}; }
     static constexpr float TIME_STEP = 23.0f / 600.0f;
 
     explicit Level(Game* game);

@@ -217,28 +217,22 @@ void DisplayObject::rebuildCache(Renderer& r, double sx, double sy) {
     ++r.stats().filterRebuilds;
 }
 
-bool DisplayObject::getTweenProperty(const std::string& n, double* v) const {
-    if (n == "x") *v = x_;
-    else if (n == "y") *v = y_;
-    else if (n == "scaleX") *v = scaleX_;
-    else if (n == "scaleY") *v = scaleY_;
-    else if (n == "rotation") *v = rotation_;
-    else if (n == "alpha") *v = alpha_;
-    else if (n == "width") *v = width();
-    else if (n == "height") *v = height();
-    else return false;
-    return true;
-}
+namespace {
+using D = DisplayObject;
+const TweenProperty<D> TWEEN_PROPERTIES[] = {
+    {"x", [](const D& o) { return o.x(); }, [](D& o, double v) { o.setX(v); }},
+    {"y", [](const D& o) { return o.y(); }, [](D& o, double v) { o.setY(v); }},
+    {"scaleX", [](const D& o) { return o.scaleX(); }, [](D& o, double v) { o.setScaleX(v); }},
+    {"scaleY", [](const D& o) { return o.scaleY(); }, [](D& o, double v) { o.setScaleY(v); }},
+    {"rotation", [](const D& o) { return o.rotation(); }, [](D& o, double v) { o.setRotation(v); }},
+    {"alpha", [](const D& o) { return o.alpha(); }, [](D& o, double v) { o.setAlpha(v); }},
+    {"width", [](const D& o) { return o.width(); }, [](D& o, double v) { o.setWidth(v); }},
+    {"height", [](const D& o) { return o.height(); }, [](D& o, double v) { o.setHeight(v); }},
+};
+} // namespace
 
-void DisplayObject::setTweenProperty(const std::string& n, double v) {
-    if (n == "x") setX(v);
-    else if (n == "y") setY(v);
-    else if (n == "scaleX") setScaleX(v);
-    else if (n == "scaleY") setScaleY(v);
-    else if (n == "rotation") setRotation(v);
-    else if (n == "alpha") setAlpha(v);
-    else if (n == "width") setWidth(v);
-    else if (n == "height") setHeight(v);
-}
+bool DisplayObject::getTweenProperty(const std::string& n, double* v) const { return readTweenProperty(TWEEN_PROPERTIES, *this, n, v); }
+
+void DisplayObject::setTweenProperty(const std::string& n, double v) { writeTweenProperty(TWEEN_PROPERTIES, *this, n, v); }
 
 } // namespace plat

@@ -119,6 +119,8 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    template <class, class>
+    friend class ChildList;
     void rebuildCache(Renderer& r, double sx, double sy);
 
     DisplayObjectContainer* parent_ = nullptr;

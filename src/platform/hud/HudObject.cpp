@@ -85,35 +85,28 @@ void HudObject::render(Renderer& r, const Matrix2D& parentMatrix, double parentA
     draw(r, parentMatrix * transformationMatrix(), parentAlpha * alpha);
 }
 
-bool HudObject::getTweenProperty(const std::string& n, double* v) const {
-    if (n == "x") *v = x;
-    else if (n == "y") *v = y;
-    else if (n == "scaleX") *v = scaleX;
-    else if (n == "scaleY") *v = scaleY;
-    else if (n == "scale") *v = scaleX;
-    else if (n == "rotation") *v = rotation;
-    else if (n == "alpha") *v = alpha;
-    else if (n == "pivotX") *v = pivotX;
-    else if (n == "pivotY") *v = pivotY;
-    else if (n == "width") *v = width();
-    else if (n == "height") *v = height();
-    else return false;
-    return true;
-}
+namespace {
+using H = HudObject;
+// Rotation in radians, alpha kept within 0..1; "scale" sets both scales.
+const TweenProperty<H> TWEEN_PROPERTIES[] = {
+    {"x", [](const H& o) { return o.x; }, [](H& o, double v) { o.x = v; }},
+    {"y", [](const H& o) { return o.y; }, [](H& o, double v) { o.y = v; }},
+    {"scaleX", [](const H& o) { return o.scaleX; }, [](H& o, double v) { o.scaleX = v; }},
+    {"scaleY", [](const H& o) { return o.scaleY; }, [](H& o, double v) { o.scaleY = v; }},
+    {"scale", [](const H& o) { return o.scaleX; }, [](H& o, double v) { o.scaleX = o.scaleY = v; }},
+    {"rotation", [](const H& o) { return o.rotation; }, [](H& o, double v) { o.rotation = v; }},
+    {"alpha", [](const H& o) { return o.alpha; }, [](H& o, double v) { o.alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }},
+    {"pivotX", [](const H& o) { return o.pivotX; }, [](H& o, double v) { o.pivotX = v; }},
+    {"pivotY", [](const H& o) { return o.pivotY; }, [](H& o, double v) { o.pivotY = v; }},
+    {"width", [](const H& o) { return o.width(); }, [](H& o, double v) { o.setWidth(v); }},
+    {"height", [](const H& o) { return o.height(); }, [](H& o, double v) { o.setHeight(v); }},
+};
+} // namespace
+
+bool HudObject::getTweenProperty(const std::string& n, double* v) const { return readTweenProperty(TWEEN_PROPERTIES, *this, n, v); }
 
 void HudObject::setTweenProperty(const std::string& n, double v) {
-    if (!std::isfinite(v)) return;
-    if (n == "x") x = v;
-    else if (n == "y") y = v;
-    else if (n == "scaleX") scaleX = v;
-    else if (n == "scaleY") scaleY = v;
-    else if (n == "scale") scaleX = scaleY = v;
-    else if (n == "rotation") rotation = v;
-    else if (n == "alpha") alpha = v < 0 ? 0 : (v > 1 ? 1 : v);
-    else if (n == "pivotX") pivotX = v;
-    else if (n == "pivotY") pivotY = v;
-    else if (n == "width") setWidth(v);
-    else if (n == "height") setHeight(v);
+    if (std::isfinite(v)) writeTweenProperty(TWEEN_PROPERTIES, *this, n, v);
 }
 
 } // namespace plat

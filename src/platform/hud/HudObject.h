@@ -72,6 +72,8 @@ protected:
 
 private:
     friend class HudSprite;
+    template <class, class>
+    friend class ChildList;
     HudSprite* parent_ = nullptr;
 };
 

@@ -23,9 +23,7 @@ uniform mat4 uInvView;
 uniform mat4 uProj;
 uniform int uBillboard;
 uniform vec2 uBillboardSize;
-uniform mat4 uShadowMat;
 out vec3 vWorld;
-out vec4 vShadow;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
@@ -43,7 +41,6 @@ void main() {
         viewPos = uView * world;
     }
     vUv = aUv;
-    vShadow = uShadowMat * vec4(vWorld, 1.0);
     gl_Position = uProj * viewPos;
 }
 )";
@@ -53,7 +50,8 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+uniform mat4 uShadowMat;
+uniform float uShadowNormalOffset;
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uShadow;
@@ -66,10 +64,14 @@ uniform float uAlphaThreshold;
 uniform int uHasNormals;
 uniform int uLit;
 uniform vec3 uLightDir;      // towards the light
+uniform vec3 uShadowDir;     // towards the light that casts the shadows
+uniform int uPointLight;     // lit from uLightPos instead of along uLightDir
+uniform vec3 uLightPos;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uAmbientTint;
 uniform float uSpecular;
+uniform float uGloss;
 uniform vec3 uCamPos;
 uniform int uFog;
 uniform vec2 uFogRange;
@@ -109,24 +111,29 @@ void main() {
         n = normalize(n + vec3(d.x, 0.0, d.y) * 0.5);
     }
 
-    if (uLit == 1) {
-        float ndl = max(dot(n, uLightDir), 0.0);
-        if (uShadow == 1 && ndl > 0.0) {
-            // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
-            vec3 sp = vShadow.xyz / vShadow.w;
-            if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
-                float d = 1.5 * uShadowTexel;
-                float lit = texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
-                            texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z));
-                ndl *= mix(0.35, 1.0, lit * 0.25);
-            }
+    // Share of the shadow light that reaches this point: four filtered taps a texel and a half
+    // apart give a soft edge about three texels wide.
+    float sunlit = 1.0;
+    if (uShadow == 1 && dot(n, uShadowDir) > 0.0) {
+        // Looked up a little off the surface along its normal: sloped faces do not shadow
+        // themselves between the filter taps.
+        vec4 sp4 = uShadowMat * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+        vec3 sp = sp4.xyz / sp4.w;
+        if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
+            float d = 1.5 * uShadowTexel;
+            sunlit = (texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
+                      texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z))) * 0.25;
         }
+    }
+    if (uLit == 0 && uShadow == 1) rgb *= mix(0.55, 1.0, sunlit); // shadows on an unlit surface
+    if (uLit == 1) {
+        vec3 L = uPointLight == 1 ? normalize(uLightPos - vWorld) : uLightDir;
+        float ndl = max(dot(n, L), 0.0) * mix(0.35, 1.0, sunlit);
         rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
-        vec3 h = normalize(uLightDir + V);
-        float gloss = uWater == 1 ? 90.0 : 40.0;
-        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), gloss) * step(0.0, dot(n, uLightDir));
+        vec3 h = normalize(L + V);
+        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, L));
     }
     if (uEnv == 1) {
         vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
@@ -175,48 +182,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uSky, vDir).rgb, 1.0); }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("3D shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vs, const char* fs, std::string* error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("3D program: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 glm::vec3 rgb(uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
 }
@@ -237,20 +202,72 @@ SceneRenderer::SceneRenderer() {
 
 SceneRenderer::~SceneRenderer() { releaseGpu(); }
 
+void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
+    model = p.uniform("uModel");
+    normalMat = p.uniform("uNormalMat");
+    view = p.uniform("uView");
+    invView = p.uniform("uInvView");
+    proj = p.uniform("uProj");
+    billboard = p.uniform("uBillboard");
+    billboardSize = p.uniform("uBillboardSize");
+    shadowMat = p.uniform("uShadowMat");
+    tex = p.uniform("uTex");
+    shadowMap = p.uniform("uShadowMap");
+    shadow = p.uniform("uShadow");
+    shadowTexel = p.uniform("uShadowTexel");
+    shadowNormalOffset = p.uniform("uShadowNormalOffset");
+    envMap = p.uniform("uEnvMap");
+    normalMap = p.uniform("uNormalMap");
+    hasTex = p.uniform("uHasTex");
+    color = p.uniform("uColor");
+    alphaThreshold = p.uniform("uAlphaThreshold");
+    hasNormals = p.uniform("uHasNormals");
+    lit = p.uniform("uLit");
+    lightDir = p.uniform("uLightDir");
+    pointLight = p.uniform("uPointLight");
+    lightPos = p.uniform("uLightPos");
+    shadowDir = p.uniform("uShadowDir");
+    lightColor = p.uniform("uLightColor");
+    ambient = p.uniform("uAmbient");
+    ambientTint = p.uniform("uAmbientTint");
+    specular = p.uniform("uSpecular");
+    gloss = p.uniform("uGloss");
+    camPos = p.uniform("uCamPos");
+    fog = p.uniform("uFog");
+    fogRange = p.uniform("uFogRange");
+    fogColor = p.uniform("uFogColor");
+    env = p.uniform("uEnv");
+    envStrength = p.uniform("uEnvStrength");
+    water = p.uniform("uWater");
+    hasNormalMap = p.uniform("uHasNormalMap");
+    waterOffsets = p.uniform("uWaterOffsets");
+    waterRepeat = p.uniform("uWaterRepeat");
+    reflectance = p.uniform("uReflectance");
+    time = p.uniform("uTime");
+    blended = p.uniform("uBlended");
+}
+
 bool SceneRenderer::init(std::string* error) {
     if (ready_) return true;
     if (!SDL_GL_GetCurrentContext()) {
         if (error) *error = "no GL context";
         return false;
     }
-    program_ = link(kVertex, kFragment, error);
-    if (!program_) return false;
-    skyProgram_ = link(kSkyVertex, kSkyFragment, error);
-    depthProgram_ = skyProgram_ ? link(kDepthVertex, kDepthFragment, error) : 0;
-    if (!skyProgram_ || !depthProgram_) {
+    std::string why;
+    program_ = std::make_unique<ShaderProgram>();
+    skyProgram_ = std::make_unique<ShaderProgram>();
+    depthProgram_ = std::make_unique<ShaderProgram>();
+    if (!program_->build(kVertex, kFragment, &why) || !skyProgram_->build(kSkyVertex, kSkyFragment, &why) ||
+        !depthProgram_->build(kDepthVertex, kDepthFragment, &why)) {
+        if (error) *error = "3D view: " + why;
         releaseGpu();
         return false;
     }
+    u_.locate(*program_);
+    skyViewRot_ = skyProgram_->uniform("uViewRot");
+    skyProj_ = skyProgram_->uniform("uProj");
+    skySampler_ = skyProgram_->uniform("uSky");
+    depthMvp_ = depthProgram_->uniform("uLightMvp");
     // The sky cube: 36 corners of a cube seen from inside (culling is off for it).
     const float c[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
     const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
@@ -266,7 +283,6 @@ bool SceneRenderer::init(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    uniforms_.clear();
     ready_ = true;
     return true;
 }
@@ -276,50 +292,18 @@ void SceneRenderer::releaseGpu() {
     texCache_.clear();
     frameTextures_.clear();
     frameCubes_.clear();
+    // The programs delete themselves while a context is current.
+    program_.reset();
+    skyProgram_.reset();
+    depthProgram_.reset();
     if (SDL_GL_GetCurrentContext()) {
-        if (program_) glDeleteProgram(program_);
-        if (skyProgram_) glDeleteProgram(skyProgram_);
         if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
         if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-        if (depthProgram_) glDeleteProgram(depthProgram_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     }
-    program_ = skyProgram_ = skyVao_ = skyVbo_ = depthProgram_ = shadowFbo_ = shadowTex_ = 0;
-    uniforms_.clear();
+    skyVao_ = skyVbo_ = shadowFbo_ = shadowTex_ = 0;
     ready_ = false;
-}
-
-GLint SceneRenderer::uniform(const char* name) {
-    auto it = uniforms_.find(name);
-    if (it != uniforms_.end()) return it->second;
-    GLint loc = glGetUniformLocation(program_, name);
-    uniforms_[name] = loc;
-    return loc;
-}
-
-WaterSurface* SceneRenderer::markWater(const scene::MaterialPtr& material, const WaterSurface& surface) {
-    if (!material) return nullptr;
-    auto& e = water_[material.get()];
-    e.material = material;
-    e.surface = surface;
-    return &e.surface;
-}
-
-void SceneRenderer::unmarkWater(const scene::Material& material) { water_.erase(&material); }
-
-WaterSurface* SceneRenderer::water(const scene::Material& material) {
-    return const_cast<WaterSurface*>(waterFor(&material));
-}
-
-const WaterSurface* SceneRenderer::waterFor(const scene::Material* material) {
-    auto it = water_.find(material);
-    if (it == water_.end()) return nullptr;
-    if (it->second.material.expired()) {
-        water_.erase(it);
-        return nullptr;
-    }
-    return &it->second.surface;
 }
 
 glm::mat4 SceneRenderer::localMatrix(const scene::Node& n) {
@@ -471,9 +455,10 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE); // thin and open models cast too
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depthProgram_);
-    const GLint loc = glGetUniformLocation(depthProgram_, "uLightMvp");
+    const float eps = static_cast<float>(std::clamp(light.shadowEpsilon, 0.0, 16.0));
+    glPolygonOffset(2.0f * eps, 4.0f * eps);
+    glUseProgram(depthProgram_->id());
+    const GLint loc = depthMvp_;
     for (const Item& item : opaque_) {
         if (item.billboard || !item.node->castsShadows) continue;
         if (glm::length(item.centre - centre) > 2 * r + item.radius) continue; // outside the light's box
@@ -491,13 +476,13 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
 void SceneRenderer::drawSky(const scene::Scene& scene, const glm::mat4& view, const glm::mat4& proj) {
     GLuint sky = cubeFor(scene.skyBox);
     if (!sky) return;
-    glUseProgram(skyProgram_);
+    glUseProgram(skyProgram_->id());
     glm::mat4 rot = glm::mat4(glm::mat3(view));
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uViewRot"), 1, GL_FALSE, glm::value_ptr(rot));
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniformMatrix4fv(skyViewRot_, 1, GL_FALSE, glm::value_ptr(rot));
+    glUniformMatrix4fv(skyProj_, 1, GL_FALSE, glm::value_ptr(proj));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
-    glUniform1i(glGetUniformLocation(skyProgram_, "uSky"), 1);
+    glUniform1i(skySampler_, 1);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
@@ -513,11 +498,11 @@ void SceneRenderer::drawSky(const scene::Scene& scene, const glm::mat4& view, co
 void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     const scene::Material& m = *item.material;
     const bool blended = isBlended(m);
-    glUniformMatrix4fv(uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.world));
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.world));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    glUniformMatrix3fv(uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform1i(uniform("uBillboard"), item.billboard ? 1 : 0);
-    glUniform2f(uniform("uBillboardSize"), item.billboardW, item.billboardH);
+    glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform1i(u_.billboard, item.billboard ? 1 : 0);
+    glUniform2f(u_.billboardSize, item.billboardW, item.billboardH);
 
     GLuint tex = textureFor(m.textureName);
     glActiveTexture(GL_TEXTURE0);
@@ -527,53 +512,65 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
-    glUniform1i(uniform("uHasTex"), tex ? 1 : 0);
+    glUniform1i(u_.hasTex, tex ? 1 : 0);
     const glm::vec3 colour = rgb(m.color);
-    glUniform4f(uniform("uColor"), colour.r, colour.g, colour.b, static_cast<float>(std::clamp(m.alpha, 0.0, 1.0)));
-    glUniform1f(uniform("uAlphaThreshold"), static_cast<float>(std::max(0.0, m.alphaThreshold)));
-    glUniform1i(uniform("uHasNormals"), item.billboard || item.buffers->hasNormals ? 1 : 0);
+    glUniform4f(u_.color, colour.r, colour.g, colour.b, static_cast<float>(std::clamp(m.alpha, 0.0, 1.0)));
+    glUniform1f(u_.alphaThreshold, static_cast<float>(std::max(0.0, m.alphaThreshold)));
+    glUniform1i(u_.hasNormals, item.billboard || item.buffers->hasNormals ? 1 : 0);
 
     const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    const bool lit = m.lit && light;
-    glUniform1i(uniform("uLit"), lit ? 1 : 0);
+    const scene::PointLight* point = light || scene.pointLights.empty() ? nullptr : &scene.pointLights.front();
+    const bool lit = m.lit && (light || point);
+    glUniform1i(u_.lit, lit ? 1 : 0);
+    glUniform1i(u_.pointLight, lit && point ? 1 : 0);
     if (lit) {
-        glm::vec3 dir = toGlm(light->direction);
-        dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
-        glUniform3fv(uniform("uLightDir"), 1, glm::value_ptr(dir));
-        const glm::vec3 lc = rgb(light->color);
-        glUniform3fv(uniform("uLightColor"), 1, glm::value_ptr(lc));
-        glUniform1f(uniform("uAmbient"), static_cast<float>(std::clamp(m.ambient * light->ambient, 0.0, 1.0)));
+        glm::vec3 dir(0, 1, 0);
+        if (light) {
+            dir = toGlm(light->direction);
+            dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+        } else {
+            const glm::vec3 pos = toGlm(point->position);
+            glUniform3fv(u_.lightPos, 1, glm::value_ptr(pos));
+        }
+        glUniform3fv(u_.lightDir, 1, glm::value_ptr(dir));
+        const glm::vec3 lc = rgb(light ? light->color : point->color);
+        glUniform3fv(u_.lightColor, 1, glm::value_ptr(lc));
+        const double lightAmbient = light ? light->ambient : point->ambient;
+        glUniform1f(u_.ambient, static_cast<float>(std::clamp(m.ambient * lightAmbient, 0.0, 1.0)));
         // The ambient colour tints the ambient share; its brightness is the ambient strength's job.
         glm::vec3 tint = rgb(m.ambientColor);
         const float top = std::max({tint.r, tint.g, tint.b});
         tint = top > 0 ? tint / top : glm::vec3(0);
-        glUniform3fv(uniform("uAmbientTint"), 1, glm::value_ptr(tint));
-        glUniform1f(uniform("uSpecular"), static_cast<float>(std::clamp(m.specular, 0.0, 1.0)));
+        glUniform3fv(u_.ambientTint, 1, glm::value_ptr(tint));
+        glUniform1f(u_.specular, static_cast<float>(std::clamp(m.specular, 0.0, 1.0)));
+        glUniform1f(u_.gloss, static_cast<float>(std::clamp(m.gloss, 1.0, 256.0)));
     }
 
     const bool fog = m.fog && scene.fog.enabled;
-    glUniform1i(uniform("uFog"), fog ? 1 : 0);
+    glUniform1i(u_.fog, fog ? 1 : 0);
     if (fog) {
-        glUniform2f(uniform("uFogRange"), static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
+        glUniform2f(u_.fogRange, static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
         const glm::vec3 fc = rgb(scene.fog.color);
-        glUniform3fv(uniform("uFogColor"), 1, glm::value_ptr(fc));
+        glUniform3fv(u_.fogColor, 1, glm::value_ptr(fc));
     }
 
     GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap) : 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, env);
-    glUniform1i(uniform("uEnv"), env ? 1 : 0);
-    glUniform1f(uniform("uEnvStrength"), static_cast<float>(m.environmentStrength));
+    glUniform1i(u_.env, env ? 1 : 0);
+    glUniform1f(u_.envStrength, static_cast<float>(m.environmentStrength));
 
-    const WaterSurface* water = waterFor(&m);
-    glUniform1i(uniform("uWater"), water ? 1 : 0);
+    const scene::WaterMethod* water = m.water ? &*m.water : nullptr;
+    glUniform1i(u_.water, water ? 1 : 0);
     GLuint normals = 0;
     if (water) {
         normals = textureFor(water->normalMap);
-        glUniform4f(uniform("uWaterOffsets"), water->offsets[0][0], water->offsets[0][1], water->offsets[1][0],
-                    water->offsets[1][1]);
-        glUniform1f(uniform("uWaterRepeat"), water->repeatSize > 0 ? water->repeatSize : 200.0f);
-        glUniform1f(uniform("uReflectance"), water->reflectance);
+        // The map repeats every whole unit: only the fraction matters, and it keeps float precision.
+        auto wrap = [](double v) { return static_cast<float>(v - std::floor(v)); };
+        glUniform4f(u_.waterOffsets, wrap(water->offsets[0][0]), wrap(water->offsets[0][1]), wrap(water->offsets[1][0]),
+                    wrap(water->offsets[1][1]));
+        glUniform1f(u_.waterRepeat, water->repeatSize > 0 ? water->repeatSize : 200.0f);
+        glUniform1f(u_.reflectance, water->reflectance);
     }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, normals);
@@ -581,9 +578,9 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    glUniform1i(uniform("uHasNormalMap"), normals ? 1 : 0);
-    glUniform1i(uniform("uBlended"), blended ? 1 : 0);
-    glUniform1i(uniform("uShadow"), shadowsOn_ && lit && m.receivesShadows ? 1 : 0);
+    glUniform1i(u_.hasNormalMap, normals ? 1 : 0);
+    glUniform1i(u_.blended, blended ? 1 : 0);
+    glUniform1i(u_.shadow, shadowsOn_ && m.receivesShadows && !item.billboard ? 1 : 0);
 
     if (m.bothSides || item.billboard) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -606,7 +603,6 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
         meshes_.prune();
         texCache_.prune();
     }
-    time_ += 1.0f / 30.0f;
 
     const glm::mat4 view = viewMatrix(camera);
     const glm::mat4 proj = projectionMatrix(camera, static_cast<double>(vp.width) / vp.height);
@@ -619,8 +615,10 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
 
     GLint frameBuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
-    const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    shadowsOn_ = shadows_ && light && light->castsShadows && drawShadowMap(*light, camera, view, frameBuffer);
+    const scene::DirectionalLight* caster = scene.shadowLight ? &*scene.shadowLight
+                                            : scene.lights.empty()  ? nullptr
+                                                                    : &scene.lights.front();
+    shadowsOn_ = shadows_ && caster && caster->castsShadows && drawShadowMap(*caster, camera, view, frameBuffer);
 
     const int glY = vp.targetHeight > 0 ? vp.targetHeight - vp.y - vp.height : vp.y;
     glViewport(vp.x, glY, vp.width, vp.height);
@@ -635,20 +633,25 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glDepthFunc(GL_LESS);
     drawSky(scene, view, proj);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    glUseProgram(program_->id());
+    glUniformMatrix4fv(u_.view, 1, GL_FALSE, glm::value_ptr(view));
     const glm::mat4 invView = glm::inverse(view);
-    glUniformMatrix4fv(uniform("uInvView"), 1, GL_FALSE, glm::value_ptr(invView));
-    glUniformMatrix4fv(uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniformMatrix4fv(u_.invView, 1, GL_FALSE, glm::value_ptr(invView));
+    glUniformMatrix4fv(u_.proj, 1, GL_FALSE, glm::value_ptr(proj));
     const glm::vec3 eye = toGlm(camera.position);
-    glUniform3fv(uniform("uCamPos"), 1, glm::value_ptr(eye));
-    glUniform1f(uniform("uTime"), time_);
-    glUniform1i(uniform("uTex"), 0);
-    glUniform1i(uniform("uEnvMap"), 1);
-    glUniform1i(uniform("uNormalMap"), 2);
-    glUniform1i(uniform("uShadowMap"), 3);
-    glUniform1f(uniform("uShadowTexel"), 1.0f / kShadowSize);
-    glUniformMatrix4fv(uniform("uShadowMat"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform3fv(u_.camPos, 1, glm::value_ptr(eye));
+    glUniform1f(u_.time, time_);
+    glUniform1i(u_.tex, 0);
+    glUniform1i(u_.envMap, 1);
+    glUniform1i(u_.normalMap, 2);
+    glUniform1i(u_.shadowMap, 3);
+    glUniform1f(u_.shadowTexel, 1.0f / kShadowSize);
+    glUniform1f(u_.shadowNormalOffset, static_cast<float>(3.0 * shadowRange_ / kShadowSize)); // 1.5 texels
+    glUniformMatrix4fv(u_.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    if (shadowsOn_) {
+        const glm::vec3 towards = glm::normalize(-toGlm(caster->direction));
+        glUniform3fv(u_.shadowDir, 1, glm::value_ptr(towards));
+    }
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
 

@@ -10,11 +10,11 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/gfx/ShaderProgram.h"
 #include "platform/image/Image.h"
 #include "platform/render3d/GpuMeshCache.h"
 #include "platform/render3d/GpuTextureCache.h"
 #include "platform/render3d/Viewport.h"
-#include "platform/render3d/WaterSurface.h"
 #include "platform/scene/Billboard.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Material.h"
@@ -34,12 +34,13 @@ namespace plat::render3d {
 // - flat lighting from the scene's first directional light: an ambient share (material ambient
 //   times light ambient, tinted by the ambient colour) plus the rest by the face normal, and a
 //   small highlight by the material's specular; a material that is not lit, or a scene without
-//   lights, shows its texture and colour as they are;
+//   lights, shows its texture and colour as they are; a scene without directional lights is
+//   lit the same way from its first point light, towards the light from each point;
 // - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
 //   within shadowRange of the point the camera looks at, filtered over four taps; only
 //   materials that receive shadows show them, and a shadow dims the directional share only;
 // - linear fog by distance from the camera; an alpha threshold that cuts texels away; an
-//   environment map mixed in by its strength; water (see WaterSurface) for marked materials.
+//   environment map mixed in by its strength; water (see WaterMethod) for materials that have it.
 // Textures come by name from the texture source, are cached by picture, repeat or clamp as the
 // material says, and use mipmaps; v = 0 is the picture's bottom row.
 // Node transforms: translate, then rotate about z, y, x (degrees), then scale.
@@ -70,12 +71,10 @@ public:
     void setShadowRange(double halfSize) { shadowRange_ = halfSize > 1 ? halfSize : 1; }
     static constexpr int kShadowSize = 1024;
 
-    // Draws this material as water while it lives. The returned surface may be changed (the
-    // offsets every frame) until unmarkWater or the material's end; water() finds it again.
-    // Null material: nothing.
-    WaterSurface* markWater(const scene::MaterialPtr& material, const WaterSurface& surface = {});
-    void unmarkWater(const scene::Material& material);
-    WaterSurface* water(const scene::Material& material);
+    // Moves the renderer's own clock (the waves of water without a normal map) on by the
+    // caller's frame time.
+    void advance(double seconds) { time_ += static_cast<float>(seconds > 0 ? seconds : 0); }
+    double time() const { return time_; }
 
     // Draws into the viewport of the bound framebuffer. Clears depth inside the viewport only;
     // leaves colour, and restores the state the 2D renderer starts from (no depth test, no
@@ -108,9 +107,14 @@ private:
         glm::vec3 centre{0}; // of the bounds, in the world
         float radius = 0;
     };
-    struct WaterEntry {
-        std::weak_ptr<scene::Material> material;
-        WaterSurface surface;
+    // Locations of the main program's uniforms, looked up once after linking.
+    struct Uniforms {
+        GLint model, normalMat, view, invView, proj, billboard, billboardSize, shadowMat;
+        GLint tex, shadowMap, shadow, shadowTexel, shadowNormalOffset, envMap, normalMap, hasTex, color, alphaThreshold, hasNormals;
+        GLint lit, lightDir, pointLight, lightPos, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
+        GLint fog, fogRange, fogColor, env, envStrength;
+        GLint water, hasNormalMap, waterOffsets, waterRepeat, reflectance, time, blended;
+        void locate(const ShaderProgram& p);
     };
     void collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view, std::vector<Item>& opaque,
                  std::vector<Item>& blended);
@@ -121,24 +125,22 @@ private:
     void drawItem(const Item& item, const scene::Scene& scene);
     GLuint textureFor(const std::string& name);
     GLuint cubeFor(const std::string& name);
-    const WaterSurface* waterFor(const scene::Material* material);
     void restoreState();
 
     bool ready_ = false;
-    GLuint program_ = 0, skyProgram_ = 0;
+    std::unique_ptr<ShaderProgram> program_, skyProgram_, depthProgram_;
+    Uniforms u_{};
+    GLint skyViewRot_ = -1, skyProj_ = -1, skySampler_ = -1, depthMvp_ = -1;
     GLuint skyVao_ = 0, skyVbo_ = 0;
-    GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
     double shadowRange_ = 500;
     glm::mat4 shadowMatrix_{1};
-    std::map<std::string, GLint> uniforms_;
-    GLint uniform(const char* name);
     TextureSource textures_;
     CubeSource cubes_;
     GpuMeshCache meshes_;
     GpuTextureCache texCache_;
     std::shared_ptr<scene::Geometry> quad_; // billboards
-    std::map<const scene::Material*, WaterEntry> water_;
     std::map<std::string, GLuint> frameTextures_, frameCubes_; // names resolved this frame
     std::vector<Item> opaque_, blended_;
     Stats stats_;

@@ -11,6 +11,7 @@ struct DirectionalLight {
     uint32_t color = 0xFFFFFF;
     double ambient = 0;
     bool castsShadows = false;
+    double shadowEpsilon = 1; // scales the depth bias that keeps lit faces from shadowing themselves
 };
 
 } // namespace plat::scene

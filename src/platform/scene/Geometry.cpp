@@ -36,4 +36,27 @@ std::shared_ptr<Geometry> Geometry::plane(float w, float h) {
     return g;
 }
 
+std::shared_ptr<Geometry> Geometry::plane(float w, float h, int segmentsW, int segmentsH) {
+    if (segmentsW < 1) segmentsW = 1;
+    if (segmentsH < 1) segmentsH = 1;
+    auto g = std::make_shared<Geometry>();
+    const int cols = segmentsW + 1, rows = segmentsH + 1;
+    for (int j = 0; j < rows; ++j) {
+        const float v = static_cast<float>(j) / segmentsH;
+        for (int i = 0; i < cols; ++i) {
+            const float u = static_cast<float>(i) / segmentsW;
+            g->positions.insert(g->positions.end(), {(u - 0.5f) * w, (v - 0.5f) * h, 0});
+            g->normals.insert(g->normals.end(), {0, 0, -1});
+            g->uvs.insert(g->uvs.end(), {u, v});
+        }
+    }
+    // Wound like the single quad: clockwise seen from -z, as the other primitives.
+    for (int j = 0; j < segmentsH; ++j)
+        for (int i = 0; i < segmentsW; ++i) {
+            const uint32_t bl = static_cast<uint32_t>(j * cols + i), br = bl + 1, tl = bl + cols, tr = tl + 1;
+            g->indices.insert(g->indices.end(), {tl, tr, br, tl, br, bl});
+        }
+    return g;
+}
+
 } // namespace plat::scene

@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<Geometry> box(float w, float h, float d);
     // A flat rectangle w by h in the x-y plane, facing -z.
     static std::shared_ptr<Geometry> plane(float w, float h);
+    // The same rectangle cut into segmentsW x segmentsH quads (u along w, v along h).
+    static std::shared_ptr<Geometry> plane(float w, float h, int segmentsW, int segmentsH);
 };
 
 using GeometryPtr = std::shared_ptr<Geometry>;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/scene/WaterMethod.h"
 
 namespace plat::scene {
 
@@ -25,6 +28,8 @@ public:
     bool receivesShadows = false;
     std::string environmentMap; // cube texture name; empty: none
     double environmentStrength = 0;
+    double gloss = 40; // sharpness of the specular highlight
+    std::optional<WaterMethod> water;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -13,5 +14,35 @@ public:
     virtual bool getTweenProperty(const std::string& name, double* value) const = 0;
     virtual void setTweenProperty(const std::string& name, double value) = 0;
 };
+
+// One row of a class's table of tweenable properties: the name with its getter and setter.
+template <class T>
+struct TweenProperty {
+    const char* name;
+    double (*get)(const T&);
+    void (*set)(T&, double);
+};
+
+// Looks a property up in a class's table: false (and nothing read or written) for a name the
+// table does not hold.
+template <class T, std::size_t N>
+bool readTweenProperty(const TweenProperty<T> (&table)[N], const T& object, const std::string& name, double* value) {
+    for (const TweenProperty<T>& p : table)
+        if (name == p.name) {
+            *value = p.get(object);
+            return true;
+        }
+    return false;
+}
+
+template <class T, std::size_t N>
+bool writeTweenProperty(const TweenProperty<T> (&table)[N], T& object, const std::string& name, double value) {
+    for (const TweenProperty<T>& p : table)
+        if (name == p.name) {
+            p.set(object, value);
+            return true;
+        }
+    return false;
+}
 
 } // namespace plat

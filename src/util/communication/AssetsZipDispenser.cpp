@@ -76,7 +76,7 @@ std::string AssetsZipDispenser::baseName(const std::string& fullName) {
 }
 
 void AssetsZipDispenser::fail(const std::string& message) {
-    Debug::print("AssetsZipDispenser.loadZip() - " + message, "FF3333");
+    Debug::print("AssetsZipDispenser.fail() - " + message, "FF3333");
     // The notifier may be gone by the time a posted failure would run: send it now.
     state().notifier.failed.emit(message);
 }

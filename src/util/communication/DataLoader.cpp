@@ -1,6 +1,5 @@
 #include "util/communication/DataLoader.h"
 
-#include <cstdio>
 
 #include "util/communication/GameServices.h"
 #include "util/misc/Debug.h"
@@ -16,7 +15,7 @@ std::shared_ptr<DataLoader> DataLoader::loadData(const std::string& path, Callba
                                                  const std::string& method, const std::string& /*protocol*/, bool isXML,
                                                  bool useRawPost) {
     auto loader = std::make_shared<DataLoader>(path, std::move(sendTo), isXML);
-    std::printf("DataLoader() load started : %s\n", path.c_str());
+    Debug::console("DataLoader() load started : " + path);
     loader->start(args, method, useRawPost);
     return loader;
 }
@@ -42,17 +41,17 @@ void DataLoader::start(const std::optional<Args>& args, const std::string& metho
     self_ = shared_from_this();
     plat::UrlService* urls = GameServices::urls();
     if (!urls) {
-        std::printf("Unable to load requested document: no loading service\n");
+        Debug::console("Unable to load requested document: no loading service");
         failWith("DataLoader() - Unable to load requested document. " + path_, "no loading service");
         return;
     }
     loader_ = std::make_unique<plat::UrlLoader>(*urls);
     loader_->load(
         request, [this](const plat::UrlResponse& r) { onComplete(r); },
-        [](int status) { std::printf("httpStatusHandler: %d\n", status); });
+        [](int status) { Debug::console("httpStatusHandler: " + std::to_string(status)); });
     if (!loader_->running()) {
         std::string why = loader_->response() ? loader_->response()->error : "refused";
-        std::printf("Unable to load requested document: %s\n", why.c_str());
+        Debug::console("Unable to load requested document: " + why);
         failWith("DataLoader() - Unable to load requested document. " + path_, why);
     }
 }
@@ -74,7 +73,7 @@ void DataLoader::failWith(const std::string& trace, const std::string& reason) {
 void DataLoader::onComplete(const plat::UrlResponse& r) {
     auto keep = std::move(self_); // this object lives to the end of this call
     if (!r.ok) {
-        std::printf("ioErrorHandler: %s\n", r.error.c_str());
+        Debug::console("ioErrorHandler: " + r.error);
         Debug::print("DataLoader.ioErrorHandler() path: " + path_ + " : " + r.error, "FF3333");
         notifier_.failed.emit(r.error);
         anyFailed().emit(path_, r.error);
@@ -96,7 +95,7 @@ void DataLoader::onComplete(const plat::UrlResponse& r) {
         if (problem.empty()) {
             result.xml = std::move(doc);
         } else {
-            std::printf("Unable to parse xml\n");
+            Debug::console("Unable to parse xml");
             Debug::print("DataLoader() - Unable to parse xml! " + problem, "FF3333");
         }
     }

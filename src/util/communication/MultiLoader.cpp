@@ -1,6 +1,5 @@
 #include "util/communication/MultiLoader.h"
 
-#include <cstdio>
 
 #include "util/communication/GameServices.h"
 #include "util/misc/Debug.h"
@@ -32,8 +31,8 @@ void MultiLoader::addLoad(const std::string& id, const std::string& url, bool ra
 
 void MultiLoader::onLoaded(const plat::UrlLoader* loader, const plat::UrlResponse& r, bool raw) {
     if (!r.ok) {
-        std::printf("ioError %s\n", r.error.c_str());
-        Debug::print("MultiLoader - Unable to load " + r.url + ": " + r.error, "FF3333");
+        Debug::console("ioError " + r.error);
+        Debug::print("MultiLoader.onLoaded() - Unable to load " + r.url + ": " + r.error, "FF3333");
         notifier_.failed.emit(r.url + ": " + r.error);
         return;
     }

@@ -86,7 +86,7 @@ void AudioManager::loadNext() {
     while (s.loaded < s.sounds.size() && s.sounds[s.loaded].url == ASSET_MARK) ++s.loaded;
     if (s.loaded >= s.sounds.size()) return;
     const std::string url = s.sounds[s.loaded].url;
-    std::printf("AudioManager Loading snd: %s\n", url.c_str());
+    Debug::print("AudioManager Loading snd: " + url);
     plat::UrlService* urls = GameServices::urls();
     auto failed = [url](const std::string& why) {
         Debug::print("AudioManager.onSndError : " + url + " - " + why, "FF3333");

@@ -32,11 +32,12 @@ public:
     void removeListener(IUpdateable3* listener);
     bool hasListener(const IUpdateable3* listener) const;
 
-    // Runs f after n passes (booked between passes: in the (n + 1)-th pass that follows;
-    // booked during a pass: n passes later, after the listeners). n below 0 acts as 0.
+    // Runs f after `frames` passes (booked between passes: in the (frames + 1)-th pass that
+    // follows; booked during a pass: that many passes later, after the listeners). Below 0
+    // acts as 0. Delays are counted in frames here, never in milliseconds.
     // owner: anything the caller identifies itself by; removeDelayedCalls(owner) cancels them
     // all (a screen does so when it goes, so no call reaches a destroyed screen).
-    DelayedCallId delayedCall(std::function<void()> f, int n, const void* owner = nullptr);
+    DelayedCallId delayedCall(std::function<void()> f, int frames, const void* owner = nullptr);
     // Removes the pending call with that id; unknown or finished ids are ignored.
     void removeDelayedCall(DelayedCallId id);
     // Removes every pending call booked by owner.

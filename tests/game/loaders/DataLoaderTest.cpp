@@ -2,6 +2,7 @@
 
 #include "LoaderFixture.h"
 #include "util/communication/DataLoader.h"
+#include "util/misc/Debug.h"
 
 namespace {
 
@@ -88,6 +89,34 @@ TEST_F(DataLoaderTest, NoLoadingServiceFailsWithoutCallback) {
     auto loader = DataLoader::loadData("assets/level_config.xml", [&](const DataLoader::Result&) { ++calls; });
     ASSERT_TRUE(runUntil([&] { return !failedPaths.empty(); }));
     EXPECT_EQ(calls, 0);
+}
+
+// Standard output is the JSON channel of the headless programs: traces go to standard error
+// only, and switching the traces off (--quiet) silences the console lines too.
+TEST_F(DataLoaderTest, TracesStayOffStandardOutputAndQuietSilencesThem) {
+    writeAsset("bad.xml", "<data><level></data>");
+    for (const bool traces : {true, false}) {
+        SCOPED_TRACE(traces);
+        Debug::enabled = traces;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        int calls = 0;
+        DataLoader::loadData("assets/bad.xml", [&](const DataLoader::Result&) { ++calls; });
+        DataLoader::loadData("assets/missing.xml", [&](const DataLoader::Result&) { ++calls; });
+        const bool done = runUntil([&] { return failedPaths.size() >= 2; });
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        Debug::enabled = true;
+        ASSERT_TRUE(done);
+        EXPECT_EQ(out, "");
+        if (traces) {
+            EXPECT_NE(err.find("DataLoader() load started : assets/bad.xml"), std::string::npos) << err;
+            EXPECT_NE(err.find("Unable to parse xml"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        failedPaths.clear();
+    }
 }
 
 } // namespace

@@ -60,7 +60,7 @@ protected:
     // The body's place in world units.
     static plat::scene::Vec3 bodyPos(const LevelObject& o) {
         const b2Vec2 p = o.body->GetPosition();
-        return {p.x / Level::PHYS_SCALE, p.y / Level::PHYS_SCALE * Level::PHYS_Y_MOD, 0};
+        return Level::toWorld(p);
     }
     // Stops the car where it is: no key held from now on.
     void releaseKeys() { run->hud().up = run->hud().down = run->hud().left = run->hud().right = false; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Config.h"
+#include "CourseSettings.h"
 #include "dataDef/LevelData.h"
 
 // A small course settings file: three courses and a config section.
@@ -47,6 +48,5 @@ inline void loadCourseFixture() {
     static pugi::xml_document doc;
     doc.reset();
     doc.load_string(kCourseSettings);
-    Config::init(doc);
-    LevelData::init(doc);
+    CourseSettings::apply(doc);
 }

@@ -206,7 +206,7 @@ TEST_F(CourseBuildTest, DynamicBodiesTakeTheirShapes) {
     start(objects(obj("checkp_1", 0, 40)), flat(-1000, 2000));
     untilCreated();
     LevelFactoryBase& f = *run->game().getLevel()->getFactory();
-    b2Body* b = f.makeDynamicBody(100, 50, "climb_box", 20, 6.75);
+    b2Body* b = f.makeDynamicBody({.x = 100, .y = 50, .shape = LevelFactoryBase::shapeNamed("climb_box"), .w = 20, .h = 6.75});
     EXPECT_FLOAT_EQ(b->GetPosition().x, 10);
     EXPECT_FLOAT_EQ(b->GetPosition().y, -5);
     const b2Fixture* fx = b->GetFixtureList();
@@ -217,7 +217,7 @@ TEST_F(CourseBuildTest, DynamicBodiesTakeTheirShapes) {
     for (int i = 0; i < 4; ++i) corners.push_back({poly->m_vertices[i].x, poly->m_vertices[i].y});
     EXPECT_THAT(corners, ::testing::UnorderedElementsAre(std::pair{-0.4f, -0.675f}, std::pair{0.4f, -0.675f}, std::pair{2.0f, 0.675f},
                                                          std::pair{-2.0f, 0.675f}));
-    EXPECT_THROW(f.makeDynamicBody(0, 0, "triangle", 1, 1), std::invalid_argument);
-    b2Body* c = f.makeDynamicBody(0, 0, "circle", 8, 99);
+    EXPECT_THROW(LevelFactoryBase::shapeNamed("triangle"), std::invalid_argument);
+    b2Body* c = f.makeDynamicBody({.shape = LevelFactoryBase::shapeNamed("circle"), .w = 8, .h = 99});
     EXPECT_FLOAT_EQ(c->GetFixtureList()->GetShape()->m_radius, 0.8f);
 }

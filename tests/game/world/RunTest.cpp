@@ -434,7 +434,7 @@ class Vanisher : public LevelObject {
 public:
     void setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) override {
         LevelObject::setup(p, rot, size, world, factory);
-        body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, 10, 6, 0, 0.2);
+        body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = 10, .h = 6, .density = 0.2});
         mesh = std::make_shared<plat::scene::Mesh>();
         PhysicsTag::attach(body, &tag);
     }

@@ -58,11 +58,6 @@ std::array<ImagePtr, 6> CourseScene::cube(const std::string& name) {
 void CourseScene::connect(render3d::SceneRenderer& renderer) {
     renderer.setTextureSource([this](const std::string& n) { return picture(n); });
     renderer.setCubeSource([this](const std::string& n) { return cube(n); });
-    if (water_) {
-        render3d::WaterSurface surface;
-        surface.normalMap = "water_normals_new";
-        renderer.markWater(water_, surface);
-    }
 }
 
 MaterialPtr CourseScene::groupMaterial(const std::string& group) {
@@ -172,6 +167,9 @@ bool CourseScene::load(const std::string& dir, const std::string& courseId, std:
         mat->environmentStrength = 0.8;
         mat->fog = true;
         mat->specular = 0.9;
+        mat->gloss = 90;
+        mat->water = WaterMethod{};
+        mat->water->normalMap = "water_normals_new";
         auto geom = Geometry::plane(15500, 2000);
         for (size_t i = 0; i + 1 < geom->uvs.size(); i += 2) {
             geom->uvs[i] *= 77.5f;

@@ -54,6 +54,34 @@ TEST_F(SceneRendererTest, LitCubeShowsFacesByTheirAngleToTheLight) {
     EXPECT_TRUE(near(at(2, 2), {0, 0, 128}, 2)) << "the background stays";
 }
 
+TEST_F(SceneRendererTest, PointLightLightsEachFaceTowardsItselfWhenNoDirectionalLightIs) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool directionalToo;
+        int top, left; // brightness, 128 being the ambient share alone
+    };
+    const Case cases[] = {
+        {"above", {0, 300, 0}, false, 255, 128},
+        {"to the left", {-300, 0, 0}, false, 128, 255},
+        {"a directional light wins", {-300, 0, 0}, true, 232, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = Scene();
+        camera.position = {-150, 150, -250};
+        scene.pointLights.push_back({c.at, 0xFFFFFF, 1});
+        if (c.directionalToo) scene.lights.push_back({{-0.5, -1, 0.5}, 0xFFFFFF, 1, false});
+        auto m = colourMaterial(0xFFFFFF, true);
+        m->ambient = 0.5;
+        m->specular = 0;
+        scene.addChild(meshAt(Geometry::box(100, 100, 100), m, {0, 0, 0}));
+        draw(0x000080);
+        EXPECT_NEAR(brightness(atWorld({0, 50, 0})), c.top, 14);
+        EXPECT_NEAR(brightness(atWorld({-50, 0, 0})), c.left, 14);
+    }
+}
+
 TEST_F(SceneRendererTest, CameraLookingAlongZHasXToTheRightAndYUp) {
     struct Case {
         float x, y;
@@ -102,6 +130,28 @@ TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
     }
 }
 
+TEST_F(SceneRendererTest, ShadowLightOnlyCastsShadowsOnUnlitSurfaces) {
+    // The light is kept out of the lights: nothing is lit by it, but receivers show its shadows,
+    // also with a smaller depth bias.
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    for (double epsilon : {1.0, 0.25}) {
+        scene = Scene();
+        scene.shadowLight = plat::scene::DirectionalLight{{-0.5, -1, 0.5}, 0xFFFDC5, 1, true, epsilon};
+        auto floorMat = colourMaterial(0xC0C0C0, true);
+        floorMat->receivesShadows = true;
+        scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+        auto box = meshAt(Geometry::box(60, 60, 60), colourMaterial(0xFF0000, true), {0, 100, 0});
+        scene.addChild(box);
+        draw();
+        // The light travels towards -x and +z: so does the shadow.
+        const int open = brightness(atWorld({150, 0, -150}));
+        EXPECT_NEAR(open, 0xC0, 3) << "not lit: the surface keeps its own colour";
+        EXPECT_LT(brightness(atWorld({-50, 0, 50})), open - 40) << "shadow of the box, epsilon " << epsilon;
+        EXPECT_TRUE(near(atWorld({0, 130, 0}), RED, 3)) << "the caster itself is not lit either";
+    }
+}
+
 TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
     std::array<ImagePtr, 6> faces;
     faces.fill(std::make_shared<Image>(4, 4, 0xFF0000FF));
@@ -116,8 +166,8 @@ TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
     } cases[] = {{{0, 400, -1}, true, 40, 90}, {{0, 20, -400}, true, 150, 200}, {{0, 20, -400}, false, 195, 212}};
     for (const Case& c : cases) {
         scene = Scene();
-        if (c.water) renderer->markWater(m);
-        else renderer->unmarkWater(*m);
+        if (c.water) m->water = WaterMethod{};
+        else m->water.reset();
         auto plane = meshAt(Geometry::plane(2000, 2000), m, {0, 0, 0});
         plane->rotation.x = 90; // facing up
         scene.addChild(plane);
@@ -127,6 +177,48 @@ TEST_F(SceneRendererTest, WaterReflectsMoreTowardsGrazingAngles) {
         const Px p = at(W / 2, H / 2);
         EXPECT_GE(p.b, c.minBlue) << c.eye.y << " water " << c.water;
         EXPECT_LE(p.b, c.maxBlue) << c.eye.y << " water " << c.water;
+    }
+}
+
+TEST_F(SceneRendererTest, WaterMovesOnlyWithTheCallersTimeAndOffsets) {
+    // A ruffled normal map: the picture shifts when its offsets move.
+    auto bumps = std::make_shared<Image>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) bumps->setArgb(x, y, 0xFF000000u | ((x * 16u) << 16) | ((y * 16u) << 8) | 0x80u);
+    pictures["bumps"] = bumps;
+    scene.lights.push_back({{-0.5, -1, 0.5}, 0xFFFFFF, 1, false});
+    struct Case {
+        const char* normalMap;
+        bool moveOffsets;
+        double advance;
+        bool changes;
+    } cases[] = {{"", false, 0, false}, {"", false, 1.0, true}, {"bumps", false, 1.0, false}, {"bumps", true, 0, true}};
+    for (const Case& c : cases) {
+        scene.root = std::make_shared<Node>();
+        auto m = colourMaterial(0x2060A0, true);
+        m->ambient = 0.3;
+        m->specular = 0.9;
+        m->gloss = 90;
+        m->water = WaterMethod{};
+        m->water->normalMap = c.normalMap;
+        auto plane = meshAt(Geometry::plane(2000, 2000, 25, 6), m, {0, 0, 0});
+        plane->rotation.x = 90;
+        scene.addChild(plane);
+        camera.position = {0, 150, -300};
+        camera.lookAt = {0, 0, 100};
+        draw();
+        std::vector<Px> before;
+        for (int x = 10; x < W; x += 20) before.push_back(at(x, H / 2 + 30));
+        draw();
+        int same = 0;
+        for (int i = 0, x = 10; x < W; x += 20, ++i) same += near(at(x, H / 2 + 30), before[i], 0);
+        EXPECT_EQ(same, static_cast<int>(before.size())) << "a frame without time passing draws the same water";
+        renderer->advance(c.advance);
+        if (c.moveOffsets) m->water->offsets[0][0] += 0.3, m->water->offsets[1][1] += 0.2;
+        draw();
+        int changed = 0;
+        for (int i = 0, x = 10; x < W; x += 20, ++i) changed += !near(at(x, H / 2 + 30), before[i], 1);
+        EXPECT_EQ(changed > 0, c.changes) << c.normalMap << " offsets " << c.moveOffsets << " advance " << c.advance;
     }
 }
 

@@ -170,32 +170,32 @@ void skyline(cairo_t* cr, double w, double base, Rng& rng, const Palette& p) {
 }
 } // namespace
 
-double groundY(const SceneSpec& spec, double w, double h, double x) {
-    Rng rng(spec.seed * 31 + 7);
+double groundY(const ScenePlan& plan, double w, double h, double x) {
+    Rng rng(plan.seed * 31 + 7);
     double p1 = rng.range(0, 6.28), p2 = rng.range(0, 6.28);
     double u = x / w;
-    double y = h * 0.74 - spec.hills * h * (0.07 * std::sin(u * 5.2 + p1) + 0.035 * std::sin(u * 11.0 + p2));
-    if (spec.bridge || spec.water) {
+    double y = h * 0.74 - plan.hills * h * (0.07 * std::sin(u * 5.2 + p1) + 0.035 * std::sin(u * 11.0 + p2));
+    if (plan.bridge || plan.water) {
         double d = (u - 0.68) / 0.09;
         if (std::fabs(d) < 1) y += h * 0.25 * std::pow(std::cos(d * M_PI / 2), 0.6);
     }
-    if (spec.ramp) {
+    if (plan.ramp) {
         double d = u - 0.55;
         if (d > -0.12 && d < 0) y -= h * 0.12 * (d + 0.12) / 0.12;
     }
     return y;
 }
 
-void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
-    Palette p = paletteFor(spec.env);
-    Rng rng(spec.seed);
+void paintScene(cairo_t* cr, double w, double h, const ScenePlan& plan) {
+    Palette p = paletteFor(plan.env);
+    Rng rng(plan.seed);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     // Sky and sun.
     setLinear(cr, 0, 0, 0, h * 0.7, p.skyTop, p.skyHorizon);
     cairo_paint(cr);
-    double sx = w * spec.sunX, sy = h * 0.2, sr = h * 0.08;
+    double sx = w * plan.sunX, sy = h * 0.2, sr = h * 0.08;
     setRadial(cr, sx, sy, sr, sr * 4, mix(p.sun, p.skyHorizon, 0.2), {p.sun.r, p.sun.g, p.sun.b, 0});
     cairo_paint(cr);
     cairo_arc(cr, sx, sy, sr, 0, 2 * M_PI);
@@ -203,7 +203,7 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
     // Low-poly clouds.
     for (int i = 0; i < 3; ++i) {
         double cx = rng.range(0.05, 0.95) * w, cy = rng.range(0.08, 0.3) * h, cw = rng.range(0.08, 0.14) * w;
-        Rgba c{1, 1, 1, spec.env == "city" ? 0.35 : 0.75};
+        Rgba c{1, 1, 1, plan.env == "city" ? 0.35 : 0.75};
         cairo_move_to(cr, cx - cw, cy);
         cairo_line_to(cr, cx - cw * 0.5, cy - cw * 0.25);
         cairo_line_to(cr, cx - cw * 0.1, cy - cw * 0.4);
@@ -214,14 +214,14 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
     }
     double horizon = h * 0.6;
     // Distant layers by environment.
-    if (spec.env == "desert") {
+    if (plan.env == "desert") {
         mountains(cr, w, horizon, h * 0.22, 4, p.far, rng, nullptr, true);
         mountains(cr, w, horizon + h * 0.04, h * 0.1, 7, p.mid, rng, nullptr, false);
-    } else if (spec.env == "arctic") {
+    } else if (plan.env == "arctic") {
         Rgba cap = hex(0xffffff);
         mountains(cr, w, horizon, h * 0.32, 4, p.far, rng, &cap, false);
         mountains(cr, w, horizon + h * 0.05, h * 0.14, 6, p.mid, rng, &cap, false);
-    } else if (spec.env == "city") {
+    } else if (plan.env == "city") {
         mountains(cr, w, horizon - h * 0.05, h * 0.12, 3, shade(p.far, 1.15), rng, nullptr, false);
         skyline(cr, w, horizon + h * 0.06, rng, p);
     } else {
@@ -248,9 +248,9 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
     std::vector<double> gx(n + 1), gy(n + 1);
     for (int i = 0; i <= n; ++i) {
         gx[i] = w * i / n;
-        gy[i] = groundY(spec, w, h, gx[i]);
+        gy[i] = groundY(plan, w, h, gx[i]);
     }
-    if (spec.water) {
+    if (plan.water) {
         cairo_rectangle(cr, w * 0.56, h * 0.84, w * 0.24, h);
         setLinear(cr, 0, h * 0.84, 0, h, hex(0x2fd0d0, 0.95), hex(0x0f6f9a));
         cairo_fill(cr);
@@ -271,7 +271,7 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
         cairo_close_path(cr);
         fill(cr, shade(p.groundDark, (i % 2) ? 1.0 : 0.92));
     }
-    if (spec.env == "tropical") {
+    if (plan.env == "tropical") {
         for (int i = 0; i < n; ++i) { // grass lip
             cairo_move_to(cr, gx[i], gy[i] - 1);
             cairo_line_to(cr, gx[i + 1], gy[i + 1] - 1);
@@ -281,7 +281,7 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
             fill(cr, (i % 2) ? hex(0x4caf50) : hex(0x3e9a44));
         }
     }
-    if (spec.env == "city") { // kerb and lane marks
+    if (plan.env == "city") { // kerb and lane marks
         for (int i = 0; i < n; ++i) {
             if (i % 2 == 0) {
                 cairo_move_to(cr, gx[i], gy[i] + h * 0.015);
@@ -293,28 +293,28 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
         }
     }
     // Scenery on the ground.
-    if (spec.env == "desert") {
-        double c1 = spec.stacks ? 0.84 : 0.12;
-        cactus(cr, w * c1, groundY(spec, w, h, w * c1) + 3, h * 0.13, p.accent2);
-        cactus(cr, w * 0.94, groundY(spec, w, h, w * 0.94) + 3, h * 0.1, shade(p.accent2, 0.85));
-    } else if (spec.env == "tropical") {
-        palm(cr, w * 0.1, groundY(spec, w, h, w * 0.1) + 4, h * 0.3, hex(0x8a6440), hex(0x3f9b4a), 0.25);
-        palm(cr, w * 0.92, groundY(spec, w, h, w * 0.92) + 4, h * 0.26, hex(0x8a6440), hex(0x35893f), -0.2);
-    } else if (spec.env == "arctic") {
-        double x = w * 0.88, y = groundY(spec, w, h, x) + 2;
+    if (plan.env == "desert") {
+        double c1 = plan.stacks ? 0.84 : 0.12;
+        cactus(cr, w * c1, groundY(plan, w, h, w * c1) + 3, h * 0.13, p.accent2);
+        cactus(cr, w * 0.94, groundY(plan, w, h, w * 0.94) + 3, h * 0.1, shade(p.accent2, 0.85));
+    } else if (plan.env == "tropical") {
+        palm(cr, w * 0.1, groundY(plan, w, h, w * 0.1) + 4, h * 0.3, hex(0x8a6440), hex(0x3f9b4a), 0.25);
+        palm(cr, w * 0.92, groundY(plan, w, h, w * 0.92) + 4, h * 0.26, hex(0x8a6440), hex(0x35893f), -0.2);
+    } else if (plan.env == "arctic") {
+        double x = w * 0.88, y = groundY(plan, w, h, x) + 2;
         tri(cr, x - h * 0.08, y, x, y - h * 0.16, x + h * 0.02, y, hex(0x2f5d4a));
         tri(cr, x, y - h * 0.16, x + h * 0.08, y, x + h * 0.02, y, hex(0x244a3b));
         tri(cr, x - h * 0.05, y - h * 0.07, x, y - h * 0.16, x + h * 0.05, y - h * 0.07, hex(0xffffff, 0.9));
     } else {
-        double x = w * 0.9, y = groundY(spec, w, h, x) + 2;
+        double x = w * 0.9, y = groundY(plan, w, h, x) + 2;
         cairo_rectangle(cr, x, y - h * 0.22, h * 0.012, h * 0.22);
         fill(cr, hex(0x2b2d31));
         cairo_arc(cr, x + h * 0.006, y - h * 0.23, h * 0.025, 0, 2 * M_PI);
         fill(cr, hex(0xffd27a));
     }
-    if (spec.ramp) {
+    if (plan.ramp) {
         double x0 = w * 0.43, x1 = w * 0.55;
-        double y0 = groundY(spec, w, h, x0), y1 = groundY(spec, w, h, x1);
+        double y0 = groundY(plan, w, h, x0), y1 = groundY(plan, w, h, x1);
         cairo_move_to(cr, x0, y0 + 2);
         cairo_line_to(cr, x1, y1);
         cairo_line_to(cr, x1, y0 + 2);
@@ -329,9 +329,9 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    if (spec.bridge) {
+    if (plan.bridge) {
         double x0 = w * 0.59, x1 = w * 0.77;
-        double y0 = groundY(spec, w, h, x0), y1 = groundY(spec, w, h, x1);
+        double y0 = groundY(plan, w, h, x0), y1 = groundY(plan, w, h, x1);
         int planks = 9;
         for (int i = 0; i < planks; ++i) {
             double t0 = double(i) / planks, t1 = double(i + 1) / planks;
@@ -346,16 +346,16 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
             fill(cr, i % 2 ? hex(0xa8753f) : hex(0x946431));
         }
         for (double x : {x0, x1}) {
-            double y = groundY(spec, w, h, x);
+            double y = groundY(plan, w, h, x);
             cairo_rectangle(cr, x - h * 0.01, y - h * 0.08, h * 0.02, h * 0.1);
             fill(cr, hex(0x5c3b1c));
         }
     }
-    if (spec.stacks) {
-        double x = w * 0.05, y = groundY(spec, w, h, w * 0.1) + 3;
+    if (plan.stacks) {
+        double x = w * 0.05, y = groundY(plan, w, h, w * 0.1) + 3;
         double s = h * 0.065;
-        if (spec.env == "city" || spec.env == "arctic") {
-            container(cr, x - s, y, s * 3, s * 1.25, spec.env == "city" ? hex(0x2f8f9a) : hex(0xc8402f));
+        if (plan.env == "city" || plan.env == "arctic") {
+            container(cr, x - s, y, s * 3, s * 1.25, plan.env == "city" ? hex(0x2f8f9a) : hex(0xc8402f));
             container(cr, x - s * 0.4, y - s * 1.25, s * 3, s * 1.25, hex(0xd0a02a));
         } else {
             crate(cr, x, y, s);
@@ -364,12 +364,12 @@ void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec) {
             barrel(cr, x + s * 2.2, y, s * 0.7);
         }
     }
-    if (spec.car) {
-        double cx = w * spec.carX;
-        double gy0 = groundY(spec, w, h, cx - h * 0.1), gy1 = groundY(spec, w, h, cx + h * 0.1);
+    if (plan.car) {
+        double cx = w * plan.carX;
+        double gy0 = groundY(plan, w, h, cx - h * 0.1), gy1 = groundY(plan, w, h, cx + h * 0.1);
         double tilt = std::atan2(gy1 - gy0, h * 0.2);
-        paintCar(cr, cx, (gy0 + gy1) / 2 + 2, h * 0.00135, spec.env == "city" ? "classic" : "brovik",
-                 spec.env == "city" ? "blue_squid" : (spec.env == "arctic" ? "shark" : "fast_fire"), tilt);
+        paintCar(cr, cx, (gy0 + gy1) / 2 + 2, h * 0.00135, plan.env == "city" ? "classic" : "brovik",
+                 plan.env == "city" ? "blue_squid" : (plan.env == "arctic" ? "shark" : "fast_fire"), tilt);
     }
     // Fog haze towards the horizon colour, lighter at the top edge of the ground.
     setLinear(cr, 0, horizon - h * 0.2, 0, horizon + h * 0.1, {p.fog.r, p.fog.g, p.fog.b, 0},

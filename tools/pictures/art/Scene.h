@@ -8,7 +8,7 @@
 
 namespace art {
 
-struct SceneSpec {
+struct ScenePlan {
     std::string env = "desert";
     uint32_t seed = 1;
     double hills = 0.5;    // 0 flat .. 1 steep ground
@@ -22,8 +22,8 @@ struct SceneSpec {
 };
 
 // Paints the whole scene into the rectangle (0, 0, w, h) of cr.
-void paintScene(cairo_t* cr, double w, double h, const SceneSpec& spec);
+void paintScene(cairo_t* cr, double w, double h, const ScenePlan& plan);
 // Height of the foreground ground line at x, as painted by paintScene (for placing things on it).
-double groundY(const SceneSpec& spec, double w, double h, double x);
+double groundY(const ScenePlan& plan, double w, double h, double x);
 
 } // namespace art

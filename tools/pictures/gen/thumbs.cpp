@@ -11,12 +11,12 @@ namespace {
 
 struct Course {
     const char* id;
-    SceneSpec scene;
+    ScenePlan scene;
 };
 
-SceneSpec spec(const char* env, uint32_t seed, double hills, bool ramp, bool bridge, bool water, bool stacks,
+ScenePlan plan(const char* env, uint32_t seed, double hills, bool ramp, bool bridge, bool water, bool stacks,
                double carX) {
-    SceneSpec s;
+    ScenePlan s;
     s.env = env;
     s.seed = seed;
     s.hills = hills;
@@ -30,24 +30,24 @@ SceneSpec spec(const char* env, uint32_t seed, double hills, bool ramp, bool bri
 }
 
 const Course kCourses[] = {
-    {"A01", spec("arctic", 11, 0.4, true, false, false, false, 0.3)},
-    {"A02", spec("arctic", 12, 0.8, false, true, false, true, 0.42)},
-    {"A03", spec("arctic", 13, 1.0, true, false, false, true, 0.42)},
-    {"A04", spec("arctic", 14, 0.6, false, false, false, true, 0.45)},
-    {"B01", spec("tropical", 21, 0.5, true, false, false, true, 0.42)},
-    {"B02", spec("tropical", 22, 0.7, false, true, true, false, 0.38)},
-    {"B03", spec("tropical", 23, 0.9, true, false, false, false, 0.3)},
-    {"B04", spec("tropical", 24, 0.4, false, true, true, true, 0.42)},
-    {"B05", spec("tropical", 25, 1.0, true, true, true, false, 0.3)},
-    {"C01", spec("city", 31, 0.3, true, false, false, true, 0.42)},
-    {"C02", spec("city", 32, 0.6, false, true, false, true, 0.42)},
-    {"C03", spec("city", 33, 0.8, true, false, false, false, 0.35)},
-    {"C04", spec("city", 34, 0.5, false, false, false, true, 0.45)},
-    {"D01", spec("desert", 41, 0.4, true, false, false, true, 0.42)},
-    {"D02", spec("desert", 42, 0.7, false, true, false, false, 0.38)},
-    {"D03", spec("desert", 43, 1.0, true, false, false, true, 0.42)},
-    {"D04", spec("desert", 44, 0.6, false, false, false, true, 0.42)},
-    {"D05", spec("desert", 45, 0.9, true, true, false, false, 0.3)},
+    {"A01", plan("arctic", 11, 0.4, true, false, false, false, 0.3)},
+    {"A02", plan("arctic", 12, 0.8, false, true, false, true, 0.42)},
+    {"A03", plan("arctic", 13, 1.0, true, false, false, true, 0.42)},
+    {"A04", plan("arctic", 14, 0.6, false, false, false, true, 0.45)},
+    {"B01", plan("tropical", 21, 0.5, true, false, false, true, 0.42)},
+    {"B02", plan("tropical", 22, 0.7, false, true, true, false, 0.38)},
+    {"B03", plan("tropical", 23, 0.9, true, false, false, false, 0.3)},
+    {"B04", plan("tropical", 24, 0.4, false, true, true, true, 0.42)},
+    {"B05", plan("tropical", 25, 1.0, true, true, true, false, 0.3)},
+    {"C01", plan("city", 31, 0.3, true, false, false, true, 0.42)},
+    {"C02", plan("city", 32, 0.6, false, true, false, true, 0.42)},
+    {"C03", plan("city", 33, 0.8, true, false, false, false, 0.35)},
+    {"C04", plan("city", 34, 0.5, false, false, false, true, 0.45)},
+    {"D01", plan("desert", 41, 0.4, true, false, false, true, 0.42)},
+    {"D02", plan("desert", 42, 0.7, false, true, false, false, 0.38)},
+    {"D03", plan("desert", 43, 1.0, true, false, false, true, 0.42)},
+    {"D04", plan("desert", 44, 0.6, false, false, false, true, 0.42)},
+    {"D05", plan("desert", 45, 0.9, true, true, false, false, 0.3)},
 };
 
 void thumb(const std::string& path, const Course& course) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/level/Level.h"
+
 namespace {
 
 std::vector<std::string> splitAt(const std::string& s, char c) {
@@ -47,7 +49,7 @@ bool GroundOutline::parse(const std::string& text, std::vector<Piece>* pieces, s
                 if (error) *error = "ground outline line " + std::to_string(i + 1) + " has no readable x and y: \"" + line + "\"";
                 return false;
             }
-            open.points.push_back(b2Vec2(static_cast<float>(x * 0.1), static_cast<float>(y * 0.1 * -1)));
+            open.points.push_back(Level::toPhys(x, y));
         } else if (prevVertex) {
             pieces->push_back(open);
         }

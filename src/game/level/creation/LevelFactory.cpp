@@ -149,7 +149,7 @@ constexpr double MIN_BODY_EXTENT = 0.1;
 template <class T, class... Args>
 std::shared_ptr<LevelObject> LevelFactory::makeSized(Vec3& pos, const Vec3& rot, const Vec3& size, bool needsHeight, Args&&... args) {
     if (!(size.x >= MIN_BODY_EXTENT) || (needsHeight && !(size.y >= MIN_BODY_EXTENT))) {
-        Debug::print("LevelFactory.parseObjects(): \"" + _currentName + "\" is too small to have a body (size " +
+        Debug::print("LevelFactory.makeSized(): \"" + _currentName + "\" is too small to have a body (size " +
                      std::to_string(size.x) + "," + std::to_string(size.y) + "), skipped", "FF3333");
         return nullptr;
     }
@@ -164,7 +164,7 @@ template <class T>
 std::shared_ptr<LevelObject> LevelFactory::makeSmashable(const std::string& model, Vec3& pos, const Vec3& rot, const Vec3& size) {
     if (!DynamicGameMeshLibrary::hasModel(model)) {
         const LevelData* data = _game->getLevelData().get();
-        Debug::print("LevelFactory.parseObjects(): \"" + _currentName + "\" is not a kind of the \"" +
+        Debug::print("LevelFactory.makeSmashable(): \"" + _currentName + "\" is not a kind of the \"" +
                      (data ? data->environment : std::string()) + "\" environment, skipped", "FF3333");
         return nullptr;
     }

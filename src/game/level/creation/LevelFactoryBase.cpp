@@ -15,6 +15,14 @@
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
 
+namespace {
+// Construction is spread over one-shot timers so that the loading overlay keeps drawing.
+constexpr double ENTRY_TURN_MS = 30;
+constexpr double FIRST_MODEL_CHECK_MS = 200;
+constexpr double MODEL_CHECK_MS = 300;
+constexpr double GROUND_WAIT_MS = 200;
+} // namespace
+
 LevelFactoryBase::LevelFactoryBase(Game* game, Level* level) : _game(game), _level(level) {
     _defaultDynamicMaterial = std::make_shared<plat::scene::Material>();
     _defaultDynamicMaterial->name = "default_dynamic";
@@ -36,7 +44,7 @@ void LevelFactoryBase::kill() {
 void LevelFactoryBase::fail(const std::string& reason) {
     if (isBroken() || _killed) return;
     _brokenReason = reason;
-    Debug::print("LevelFactoryBase - the course cannot be built: " + reason, "FF3333");
+    Debug::print("LevelFactoryBase.fail() - the course cannot be built: " + reason, "FF3333");
     if (_tasks) _tasks->cancelAll();
     if (_zipLoader) _zipLoader->cancel();
 }
@@ -77,7 +85,7 @@ void LevelFactoryBase::populateLoader() {
         if (!e.directory) {
             if (auto id = CourseZipClassifier::idFor(e.name)) _entries.emplace(*id, std::string(e.bytes.begin(), e.bytes.end()));
         }
-        tasks().setTimeout(30, [this] { populateLoader(); });
+        tasks().setTimeout(ENTRY_TURN_MS, [this] { populateLoader(); });
         return;
     }
     _zipFile.reset();
@@ -97,7 +105,7 @@ void LevelFactoryBase::startBuilding() {
     MaterialLibrary::init(_game);
     parseMaterialGroup();
     if (isBroken()) return;
-    tasks().setTimeout(200, [this] { waitForModelLib(); });
+    tasks().setTimeout(FIRST_MODEL_CHECK_MS, [this] { waitForModelLib(); });
 }
 
 void LevelFactoryBase::parseMaterialGroup() {
@@ -129,14 +137,14 @@ void LevelFactoryBase::parseMaterialGroup() {
         onMainComplete();
     } else {
         Debug::print("LevelFactoryBase.parseMaterialGroup(): sleep in wait for bodies");
-        tasks().setTimeout(200, [this] { parseMaterialGroup(); });
+        tasks().setTimeout(GROUND_WAIT_MS, [this] { parseMaterialGroup(); });
     }
 }
 
 void LevelFactoryBase::waitForModelLib() {
     if (_killed || isBroken()) return;
     if (!DynamicGameMeshLibrary::isReady()) {
-        tasks().setTimeout(300, [this] { waitForModelLib(); });
+        tasks().setTimeout(MODEL_CHECK_MS, [this] { waitForModelLib(); });
         return;
     }
     parseObjects(_entries[CourseZipClassifier::OBJECTS]);
@@ -157,19 +165,9 @@ void LevelFactoryBase::parseStatics(const std::string& text) {
     _groundTag = std::make_unique<ContactAction>(ContactAction::TYPE_TRAIL, false, nullptr);
     b2World* world = _level->getWorld();
     for (const GroundOutline::Polygon& p : polygons) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = p.centre;
-        def.angle = 0;
-        b2Body* body = world->CreateBody(&def);
         b2PolygonShape shape;
         shape.Set(p.points.data(), static_cast<int32>(p.points.size()));
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 0;
-        fd.friction = 1;
-        fd.restitution = 0.1f;
-        body->CreateFixture(&fd);
+        b2Body* body = makeStaticBody(world, p.centre, 0, shape);
         PhysicsTag::attach(body, _groundTag.get());
         ++_groundPieces;
     }
@@ -199,28 +197,54 @@ double LevelFactoryBase::getFactoryProgress() const {
     return p;
 }
 
-b2Body* LevelFactoryBase::makeDynamicBody(double x, double y, const std::string& shape, double w, double h, double angle,
-                                          double density, double friction) {
-    if (shape != SHAPE_CIRCLE && shape != SHAPE_BOX && shape != SHAPE_CLIMB_BOX) throw std::invalid_argument("unknown shape type!");
+BodyShape LevelFactoryBase::shapeNamed(const std::string& name) {
+    if (name == SHAPE_CIRCLE) return BodyShape::Circle;
+    if (name == SHAPE_BOX) return BodyShape::Box;
+    if (name == SHAPE_CLIMB_BOX) return BodyShape::ClimbBox;
+    throw std::invalid_argument("unknown shape type!");
+}
+
+b2Body* LevelFactoryBase::makeStaticBody(b2World* world, const b2Vec2& position, double angle, const b2Shape& shape) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = position;
+    def.angle = static_cast<float>(angle);
+    b2Body* body = world->CreateBody(&def);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 0;
+    fd.friction = 1;
+    fd.restitution = 0.1f;
+    body->CreateFixture(&fd);
+    return body;
+}
+
+b2Body* LevelFactoryBase::makeStaticBox(b2World* world, double x, double y, double halfW, double halfH, double angle) {
+    b2PolygonShape box;
+    box.SetAsBox(static_cast<float>(Level::toPhys(halfW)), static_cast<float>(Level::toPhys(halfH)));
+    return makeStaticBody(world, Level::toPhys(x, y), angle, box);
+}
+
+b2Body* LevelFactoryBase::makeDynamicBody(const DynamicBodyDef& d) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(static_cast<float>(x * Level::PHYS_SCALE), static_cast<float>(y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
-    def.angle = static_cast<float>(angle);
+    def.position = Level::toPhys(d.x, d.y);
+    def.angle = static_cast<float>(d.angle);
     b2Body* body = _level->getWorld()->CreateBody(&def);
     b2FixtureDef fd;
-    fd.density = static_cast<float>(density);
-    fd.friction = static_cast<float>(friction);
+    fd.density = static_cast<float>(d.density);
+    fd.friction = static_cast<float>(d.friction);
     fd.restitution = 0.2f;
     b2CircleShape circle;
     b2PolygonShape poly;
-    if (shape == SHAPE_CIRCLE) {
-        circle.m_radius = static_cast<float>(w * 0.1);
+    if (d.shape == BodyShape::Circle) {
+        circle.m_radius = static_cast<float>(Level::toPhys(d.w));
         fd.shape = &circle;
-    } else if (shape == SHAPE_BOX) {
-        poly.SetAsBox(static_cast<float>(w * 0.1), static_cast<float>(h * 0.1));
+    } else if (d.shape == BodyShape::Box) {
+        poly.SetAsBox(static_cast<float>(Level::toPhys(d.w)), static_cast<float>(Level::toPhys(d.h)));
         fd.shape = &poly;
     } else {
-        const float W = static_cast<float>(w * 0.1), H = static_cast<float>(h * 0.1);
+        const float W = static_cast<float>(Level::toPhys(d.w)), H = static_cast<float>(Level::toPhys(d.h));
         b2Vec2 v[4] = {b2Vec2(-0.2f * W, -H), b2Vec2(0.2f * W, -H), b2Vec2(W, H), b2Vec2(-W, H)};
         poly.Set(v, 4);
         fd.shape = &poly;

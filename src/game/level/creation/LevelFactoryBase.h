@@ -12,6 +12,25 @@
 
 class Game;
 class Level;
+
+// The outline of a course object's body.
+enum class BodyShape {
+    Circle,  // radius w
+    Box,     // half extents w and h
+    ClimbBox // a trapezoid on the box's bottom edge whose top edge is 20 % as long: a box the car can climb
+};
+
+// What makeDynamicBody builds, in world units.
+struct DynamicBodyDef {
+    double x = 0;
+    double y = 0;
+    BodyShape shape = BodyShape::Box;
+    double w = 0; // half width, or the radius of a circle
+    double h = 0; // half height
+    double angle = 0; // radians, in physics orientation
+    double density = 1;
+    double friction = 1;
+};
 class Vehicle;
 namespace plat {
 class UrlLoader;
@@ -41,10 +60,14 @@ public:
 
     // Makes the course's objects from the object list text.
     virtual void parseObjects(const std::string& text) = 0;
-    // A dynamic body at world (x, y); w and h are half extents in world units. Throws
-    // std::invalid_argument "unknown shape type!" for any other shape.
-    b2Body* makeDynamicBody(double x, double y, const std::string& shape, double w, double h, double angle = 0,
-                            double density = 1, double friction = 1);
+    // A dynamic body in the level's world with one fixture (restitution 0.2).
+    b2Body* makeDynamicBody(const DynamicBodyDef& def);
+    // The shape a constant names. Throws std::invalid_argument "unknown shape type!" for any other.
+    static BodyShape shapeNamed(const std::string& name);
+    // A static body with one fixture of the ground's material (friction 1, restitution 0.1).
+    static b2Body* makeStaticBody(b2World* world, const b2Vec2& position, double angle, const b2Shape& shape);
+    // A static box at world (x, y) with half extents in world units.
+    static b2Body* makeStaticBox(b2World* world, double x, double y, double halfW, double halfH, double angle = 0);
     plat::scene::MaterialPtr getDefaultDynamicMaterial() const { return _defaultDynamicMaterial; }
 
     bool isBroken() const { return !_brokenReason.empty(); }

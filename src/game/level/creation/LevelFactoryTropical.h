@@ -15,12 +15,12 @@ public:
     // Scrolls the water's two normal maps; every frame, paused or not.
     void update(double dt, int tick) override;
     const std::shared_ptr<plat::scene::Mesh>& water() const { return _water; }
-    double normalOffset(int map, int axis) const { return _offsets[map][axis]; }
+    // The water's normal-map offsets (map 0 or 1, axis 0 = x, 1 = y).
+    double normalOffset(int map, int axis) const;
 
 protected:
     void onMainComplete() override;
 
 private:
     std::shared_ptr<plat::scene::Mesh> _water;
-    double _offsets[2][2] = {{0, 0}, {0, 0}};
 };

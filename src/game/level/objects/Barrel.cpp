@@ -12,10 +12,10 @@ void Barrel::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, L
     _lying = rot.x > 89 || rot.x < -89;
     if (_lying) {
         mesh->rotation.x = 90;
-        body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_CIRCLE, 8, 8, 0, 0.1, 1);
+        body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Circle, .w = 8, .density = 0.1});
     } else {
         mesh->rotation.y = _random.next() * 360;
-        body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, 8, 13.5, 0, 0.1, 1);
+        body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = 8, .h = 13.5, .density = 0.1});
     }
 }
 

@@ -8,5 +8,5 @@ void Board::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, Le
     // The model is 20 x 1 x 10.
     mesh = DynamicGameMeshLibrary::getModel("board");
     mesh->scale = {size.x / 20, size.y / 1, size.z / 10};
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, size.x / 2, size.y / 2, 0, 1, 1);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = size.x / 2, .h = size.y / 2, .density = 1});
 }

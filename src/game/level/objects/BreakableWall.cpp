@@ -2,24 +2,14 @@
 
 #include "game/MaterialLibrary.h"
 #include "game/level/Level.h"
+#include "game/level/creation/LevelFactoryBase.h"
 #include "util/misc/Updater.h"
 
 BreakableWall::~BreakableWall() { cancelSwitchOff(); }
 
 void BreakableWall::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
     LevelObject::setup(p, rot, size, world, factory);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
-    body = world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.density = 0;
-    fd.friction = 1;
-    fd.restitution = 0.1f;
-    body->CreateFixture(&fd);
+    body = LevelFactoryBase::makeStaticBox(world, p.x, p.y, size.x / 2, size.y / 2);
     // Seen from the side the wall is a plane standing across the course.
     mesh = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::plane(static_cast<float>(size.z), static_cast<float>(size.y)),
                                                MaterialLibrary::getMaterial("breakable_wall"));

@@ -4,6 +4,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "game/level/Level.h"
+#include "game/level/creation/LevelFactoryBase.h"
 
 DeathSurface::~DeathSurface() {
     // The body may outlive this object inside the world; it must not point at a freed tag.
@@ -13,19 +14,7 @@ DeathSurface::~DeathSurface() {
 void DeathSurface::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
     LevelObject::setup(p, rot, size, world, factory);
     _world = world;
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(p.x * Level::PHYS_SCALE), static_cast<float>(p.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD));
-    def.angle = static_cast<float>(-(rot.z * std::numbers::pi / 180));
-    body = world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(static_cast<float>(size.x / 2 * Level::PHYS_SCALE), static_cast<float>(size.y / 2 * Level::PHYS_SCALE));
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.density = 0;
-    fd.friction = 1;
-    fd.restitution = 0.1f;
-    body->CreateFixture(&fd);
+    body = LevelFactoryBase::makeStaticBox(world, p.x, p.y, size.x / 2, size.y / 2, -(rot.z * std::numbers::pi / 180));
 }
 
 void DeathSurface::reset(CheckPoint*) {

@@ -15,7 +15,7 @@ void HangingBoard::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     mesh = std::make_shared<plat::scene::Mesh>(
         plat::scene::Geometry::box(static_cast<float>(size.x), static_cast<float>(size.y), static_cast<float>(size.z)), material);
     mesh->position.z = -2 + _random.next() * 4;
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, size.x / 2, size.y / 2, a, 2, 1);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = size.x / 2, .h = size.y / 2, .angle = a, .density = 2});
 
     // One strand at the front face of the plank and one at the back.
     auto strand = plat::scene::Geometry::box(static_cast<float>(ROPE_LENGTH), 5, 5);
@@ -25,11 +25,11 @@ void HangingBoard::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     if (!ground) return;
     for (int i = 0; i < 2; ++i) {
         // A quarter of the plank's length from its centre, along the plank.
-        b2Vec2 offset(static_cast<float>(size.x * 0.25 * Level::PHYS_SCALE * std::cos(a)),
-                      static_cast<float>(size.x * 0.25 * Level::PHYS_SCALE * std::sin(a)));
+        b2Vec2 offset(static_cast<float>(Level::toPhys(size.x * 0.25) * std::cos(a)),
+                      static_cast<float>(Level::toPhys(size.x * 0.25) * std::sin(a)));
         if (i == 0) offset = -offset;
         const b2Vec2 boardAnchor = body->GetPosition() + offset;
-        const b2Vec2 groundAnchor = boardAnchor + b2Vec2(0, static_cast<float>(-ROPE_LENGTH * Level::PHYS_SCALE));
+        const b2Vec2 groundAnchor = boardAnchor + b2Vec2(0, static_cast<float>(Level::toPhys(-ROPE_LENGTH)));
         b2DistanceJointDef def;
         def.Initialize(ground, body, groundAnchor, boardAnchor);
         // A spring, not a rod: it may stretch and slacken.
@@ -48,8 +48,8 @@ void HangingBoard::update(double dt, int tick) {
         if (!rope.mesh->parent() && mesh && mesh->parent()) mesh->parent()->addChild(rope.mesh);
         const b2Vec2 g = rope.joint->GetAnchorA();
         const b2Vec2 b = rope.joint->GetAnchorB();
-        rope.mesh->position.x = (g.x + b.x) / 2 / Level::PHYS_SCALE;
-        rope.mesh->position.y = (g.y + b.y) / 2 / Level::PHYS_SCALE * Level::PHYS_Y_MOD;
+        rope.mesh->position.x = Level::toWorld((g.x + b.x) / 2);
+        rope.mesh->position.y = Level::toWorld((g.y + b.y) / 2) * Level::PHYS_Y_MOD;
         rope.mesh->rotation.z = -Vector2D(b.x - g.x, b.y - g.y).angleDegrees();
     }
 }

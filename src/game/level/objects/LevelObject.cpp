@@ -20,9 +20,8 @@ void LevelObject::setBodyEnabled(bool on) {
 
 void LevelObject::syncMeshFromBody() {
     if (!body) return;
-    const b2Vec2 p = body->GetPosition();
-    const double x = p.x / Level::PHYS_SCALE;
-    const double y = p.y / Level::PHYS_SCALE * Level::PHYS_Y_MOD;
+    const Vec3 w = Level::toWorld(body->GetPosition());
+    const double x = w.x, y = w.y;
     if (mesh) {
         mesh->position.x = x;
         mesh->position.y = y;
@@ -35,9 +34,7 @@ void LevelObject::syncMeshFromBody() {
 void LevelObject::reset(CheckPoint*) {
     _activated = false;
     if (!body) return;
-    body->SetTransform(b2Vec2(static_cast<float>(_orgPos.x * Level::PHYS_SCALE),
-                              static_cast<float>(_orgPos.y * Level::PHYS_SCALE * Level::PHYS_Y_MOD)),
-                       static_cast<float>(-(_orgRot.z * std::numbers::pi / 180)));
+    body->SetTransform(Level::toPhys(_orgPos.x, _orgPos.y), static_cast<float>(-(_orgRot.z * std::numbers::pi / 180)));
     body->SetAwake(true);
     body->SetAngularVelocity(0);
     body->SetLinearVelocity(b2Vec2(0, 0));

@@ -21,5 +21,5 @@ void MovingRoller::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
         mesh->position.z = -2 + _random.next() * 4;
         mesh->scale = {d / 10, d / 10, size.z / 100};
     }
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_CIRCLE, d / 2, d / 2, 0, densityFor(d), 3);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Circle, .w = d / 2, .density = densityFor(d), .friction = 3});
 }

@@ -18,7 +18,7 @@ void Roller::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, L
                                                    factory->getDefaultDynamicMaterial());
         mesh->position.z = -2 + _random.next() * 4;
     }
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_CIRCLE, d / 2, d / 2, 0, 0.3, 3);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Circle, .w = d / 2, .density = 0.3, .friction = 3});
     b2Body* ground = _level ? _level->getGroundBody() : nullptr;
     if (!ground) return;
     b2RevoluteJointDef def;

@@ -10,7 +10,7 @@ void SmashableObstacle::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2Worl
     if (_look.twoColours) _colorID = _random.next() > 0.5 ? "_red" : "_blue";
     const bool turned = rot.y > 45;
     const double w = turned ? _look.turnedWidth : _look.width;
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_CLIMB_BOX, w / 2, _look.height / 2, 0, 3, 1);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::ClimbBox, .w = w / 2, .h = _look.height / 2, .density = 3});
     mesh = DynamicGameMeshLibrary::getModel(_look.model + _colorID);
     mesh->setScale(_look.scale);
     mesh->position.z = -3 + _random.next() * 6 - (turned ? 4 : 0);

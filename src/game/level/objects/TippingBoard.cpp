@@ -8,7 +8,7 @@ void TippingBoard::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     LevelObject::setup(p, rot, size, world, factory);
     mesh = DynamicGameMeshLibrary::getModel("board");
     mesh->scale = {size.x / 20, size.y / 1, size.z / 10};
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, size.x / 2, size.y / 2, 0, 0.7, 2);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = size.x / 2, .h = size.y / 2, .density = 0.7, .friction = 2});
     b2Body* ground = _level ? _level->getGroundBody() : nullptr;
     if (!ground) return;
     b2RevoluteJointDef def;

@@ -11,7 +11,7 @@ void TireObstacle::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
     mesh = DynamicGameMeshLibrary::getModel("tire");
     mesh->position.z = -2 + _random.next() * 4;
     if (rot.z != 0) mesh->rotation.y = _random.next() * 360;
-    body = factory->makeDynamicBody(p.x, p.y, LevelFactoryBase::SHAPE_BOX, 12, 7, 0, 0.2, 1);
+    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Box, .w = 12, .h = 7, .density = 0.2});
 }
 
 void TireObstacle::reset(CheckPoint* checkpoint) {

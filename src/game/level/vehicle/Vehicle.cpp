@@ -7,6 +7,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "Persistent.h"
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "game/IGameHud.h"
@@ -40,25 +41,15 @@ void Vehicle::forgetBodies() {
 }
 
 void Vehicle::buildMeshes() {
-    // Stand-in shapes until the vehicle look builds the real ones: a chassis block and four
-    // wheels at the look's offsets (meshes 0 and 1 at the front).
-    auto chassisMat = std::make_shared<plat::scene::Material>();
-    chassisMat->name = "vehicle_chassi";
-    chassisMat->color = 0x3366CC;
-    auto wheelMat = std::make_shared<plat::scene::Material>();
-    wheelMat->name = "car_wheel";
-    wheelMat->color = 0x222222;
-    const auto s = _settings;
-    _chassi = std::make_shared<plat::scene::Mesh>(
-        plat::scene::Geometry::box(static_cast<float>(s.carWidth * 2), static_cast<float>(s.carHeight * 8), 40.0f), chassisMat);
-    _chassi->name = "vehicle_chassi";
-    auto wheelGeom = plat::scene::Geometry::box(static_cast<float>(s.wheelRadius * 2), static_cast<float>(s.wheelRadius * 2), 8.0f);
-    const double zs[4] = {-s.wheelWidth, s.wheelWidth, -s.wheelWidth, s.wheelWidth};
-    for (int i = 0; i < 4; ++i) {
-        _wheels[i] = std::make_shared<plat::scene::Mesh>(wheelGeom, wheelMat);
-        _wheels[i]->name = "car_wheel";
-        _wheels[i]->position.z = zs[i];
-    }
+    // The stored look (the default one where no saved progress is open, as in headless runs).
+    _graphicsSettings = Persistent::isOpen() ? Persistent::getVehicleGraphicsSettings().clone() : VehicleGraphicsSettings();
+    _vehicleMeshBuilder = std::make_unique<VehicleMeshBuilder>(_graphicsSettings, VehicleSettings());
+    const bool shadows = _game && _game->getGraphicsComponents().shadowMap;
+    _vehicleMeshBuilder->getChassiMaterial()->receivesShadows = shadows;
+    _vehicleMeshBuilder->getWheelMaterial()->receivesShadows = shadows;
+    // The builder makes its meshes at once, so the rig follows in the same construction.
+    _chassi = _vehicleMeshBuilder->getChassi();
+    _wheels = _vehicleMeshBuilder->getWheels();
     if (_game) {
         for (auto& w : _wheels) _game->getGraphicsComponents().addChild(w);
     }
@@ -66,9 +57,9 @@ void Vehicle::buildMeshes() {
 
 void Vehicle::buildRig(b2World* world) {
     const auto& s = _settings;
-    const double d = s.axleContainerDistance / 10;
-    const double h = s.axleContainerHeight / 10;
-    const double e = s.axleContainerDepth / 10;
+    const double d = Level::toPhys(s.axleContainerDistance);
+    const double h = Level::toPhys(s.axleContainerHeight);
+    const double e = Level::toPhys(s.axleContainerDepth);
     const double b = (90 - s.axleAngle) * DEG;
     const double ox = 0, oy = -10;
 
@@ -78,19 +69,19 @@ void Vehicle::buildRig(b2World* world) {
         def.position = v2(ox + x, oy + y);
         return world->CreateBody(&def);
     };
-    auto fixture = [](b2Body* body, const b2Shape& shape, double density, double friction, double restitution) {
+    auto fixture = [](b2Body* part, const b2Shape& shape, double density, double friction, double restitution) {
         b2FixtureDef fd;
         fd.shape = &shape;
         fd.density = static_cast<float>(density);
         fd.friction = static_cast<float>(friction);
         fd.restitution = static_cast<float>(restitution);
         fd.filter.groupIndex = -1; // the car's parts never collide with each other
-        body->CreateFixture(&fd);
+        part->CreateFixture(&fd);
     };
 
     // Chassis.
     body = makeBody(0, 0);
-    const double w = s.carWidth / 10, u = s.carHeight / 10;
+    const double w = Level::toPhys(s.carWidth), u = Level::toPhys(s.carHeight);
     b2Vec2 hull[6] = {v2(-w, -u), v2(0, -5 * u), v2(w, -u), v2(w, 3 * u), v2(0, 5 * u), v2(-w, 3 * u)};
     b2PolygonShape chassisShape;
     chassisShape.Set(hull, 6);
@@ -112,7 +103,7 @@ void Vehicle::buildRig(b2World* world) {
     _leftWheel = makeBody(-wx, wy);
     _rightWheel = makeBody(wx, wy);
     b2CircleShape wheelShape;
-    wheelShape.m_radius = static_cast<float>(s.wheelRadius / 10);
+    wheelShape.m_radius = static_cast<float>(Level::toPhys(s.wheelRadius));
     for (b2Body* wb : {_leftWheel, _rightWheel}) {
         fixture(wb, wheelShape, 0.9, s.tireFriction, 0.2);
         wb->SetSleepingAllowed(false);
@@ -155,8 +146,9 @@ void Vehicle::buildRig(b2World* world) {
 }
 
 void Vehicle::placeMesh(plat::scene::Mesh& m, const b2Body& b) {
-    m.position.x = b.GetPosition().x / Level::PHYS_SCALE;
-    m.position.y = -(b.GetPosition().y / Level::PHYS_SCALE);
+    const Vec3 p = Level::toWorld(b.GetPosition());
+    m.position.x = p.x;
+    m.position.y = p.y;
     m.rotation.z = -(b.GetAngle() / DEG);
 }
 
@@ -174,14 +166,14 @@ void Vehicle::update(double, int tick) {
     FXManager* fx = _game ? _game->getFxManager() : nullptr;
     GameSounds& sounds = GameSounds::get();
 
-    // 1. Chassis mesh and position.
+    // The chassis mesh and the vehicle's position follow the body.
     placeMesh(*_chassi, *body);
     pos.x = _chassi->position.x;
     pos.y = _chassi->position.y;
     pos.z = 0;
     _farthestXPos = std::max(_farthestXPos, pos.x);
 
-    // 2. Wheel meshes and the on-ground count.
+    // The wheel meshes follow their bodies; wheels touching the ground raise dust.
     int onGround = 0;
     double lastSpin = 0, largestSpin = 0;
     for (int i = 0; i < 4; ++i) {
@@ -202,11 +194,11 @@ void Vehicle::update(double, int tick) {
         }
     }
 
-    // 3-4. Bonus trail.
+    // The bonus trail burns while bonus time is left.
     if (fx) fx->onVehicleTrailUpdate(5, _chassi->position, _bonusTime > 0, tick);
     if (_bonusTime > 0) _bonusTime -= 21;
 
-    // 5-10. Damping, input, motor and the engine's reaction torque.
+    // Damping, the player's input, the wheel motors and the engine's reaction torque.
     _torque *= Config::vehicleRotationDampning;
     const double before = _motorSpeed;
     if (_interactive) applyInput();
@@ -217,7 +209,7 @@ void Vehicle::update(double, int tick) {
     const double change = _motorSpeed - before;
     _torque += -(9 * change * Config::simulationSpeed) - 0.1 * _motorSpeed;
 
-    // 11-12. Sounds.
+    // Engine and dust sounds, and the thump of a landing.
     if (tick % 3 == 0) {
         const double level = (std::fabs(_rightWheel->GetAngularVelocity()) + std::fabs(_leftWheel->GetAngularVelocity())) * 0.015 * 0.7;
         sounds.runEngine(level, level * 0.3);
@@ -228,7 +220,7 @@ void Vehicle::update(double, int tick) {
     }
     if (onGround > 2 && !_rotationMeasurement->hadWheelsOnGround() && lastSpin > 2) sounds.playCarHitFloor();
 
-    // 13-15. Flips and stuck checks.
+    // Flips, then the checks for a stuck vehicle.
     _rotationMeasurement->updateOnGround(onGround);
     ++_ticksSinceStickFlip;
     if (_interactive) handleStuckCases();
@@ -252,7 +244,7 @@ void Vehicle::applyInput() {
 void Vehicle::handleStuckCases() {
     if (!body) return;
     const double u = std::cos(body->GetAngle());
-    // 1. Lying on the roof: bump it back towards its wheels, and give up after three bumps.
+    // Lying on the roof: bump it back towards its wheels, and give up after three bumps.
     const bool upsideDown = _ticksSinceChassiContact < 30 && u < -0.65;
     if (upsideDown) {
         ++_upsideDownCount;
@@ -269,13 +261,13 @@ void Vehicle::handleStuckCases() {
                 Debug::print("Vehicle.handleStuckCases() bumping vehicles right wheel");
                 ++_numFlipsDoneNearby;
                 const b2Vec2 o = body->GetPosition();
-                body->ApplyLinearImpulse(b2Vec2(0, -95), b2Vec2(o.x - static_cast<float>(_settings.carWidth * 0.1 * 2.3), o.y), true);
+                body->ApplyLinearImpulse(b2Vec2(0, -95), b2Vec2(o.x - static_cast<float>(Level::toPhys(_settings.carWidth) * 2.3), o.y), true);
             }
         }
     } else if (u > -0.5) {
         _upsideDownCount = 0;
     }
-    // 2. Mostly upside down over a whole window.
+    // Mostly upside down over a whole window.
     ++_upsideDownCountTotal;
     if (_upsideDownCountTotal > 192) {
         const double ratio = static_cast<double>(_upsideDownCountTrue) / _upsideDownCountTotal;
@@ -287,8 +279,8 @@ void Vehicle::handleStuckCases() {
         _upsideDownCountTotal = 0;
     }
     ++_ticksSinceChassiContact;
-    // 4. Torn suspension.
-    const double limit = _settings.axleContainerDepth * 0.1 * 1.4;
+    // Torn suspension.
+    const double limit = Level::toPhys(_settings.axleContainerDepth) * 1.4;
     if (_leftAxlePrismaticJoint && _rightAxlePrismaticJoint &&
         (_leftAxlePrismaticJoint->GetJointTranslation() > limit || _rightAxlePrismaticJoint->GetJointTranslation() > limit)) {
         ++_prismaticStuckCount;
@@ -301,7 +293,7 @@ void Vehicle::handleStuckCases() {
     } else {
         _prismaticStuckCount = 0;
     }
-    // 5. Slow progress.
+    // Slow progress.
     ++_ticksSinceLastMovementMeasure;
     if (_ticksSinceLastMovementMeasure > 500) {
         const double dx = pos.x - _lastMovementMeasurePosX;
@@ -327,7 +319,7 @@ void Vehicle::reset(CheckPoint* checkpoint) {
 
 void Vehicle::moveTo(double x, double y) {
     if (!body) return;
-    const double px = 0.1 * x, py = -0.1 * y;
+    const double px = Level::toPhys(x), py = Level::toPhys(y) * Level::PHYS_Y_MOD;
     body->SetAngularVelocity(0);
     _torque = 0;
     body->SetLinearVelocity(b2Vec2(0, 0));

@@ -7,6 +7,8 @@
 #include "game/level/PhysicsTag.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/level/vehicle/RotationMeasurement.h"
+#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "game/level/vehicle/VehicleSettings.h"
 #include "game/level/vehicle/Wheel.h"
 
@@ -50,6 +52,9 @@ public:
     Wheel& frontWheel() { return _frontWheelData; }
     Wheel& rearWheel() { return _rearWheelData; }
     const std::array<std::shared_ptr<plat::scene::Mesh>, 4>& wheelMeshes() const { return _wheels; }
+    const std::shared_ptr<plat::scene::Mesh>& chassiMesh() const { return _chassi; }
+    const VehicleGraphicsSettings& graphicsSettings() const { return _graphicsSettings; }
+    VehicleMeshBuilder* meshBuilder() const { return _vehicleMeshBuilder.get(); }
     int numFlipsDoneNearby() const { return _numFlipsDoneNearby; }
     int ticksSinceStickFlip() const { return _ticksSinceStickFlip; }
     int ticksSinceChassiContact() const { return _ticksSinceChassiContact; }
@@ -63,6 +68,8 @@ private:
 
     Game* _game;
     VehicleSettings _settings;
+    VehicleGraphicsSettings _graphicsSettings;
+    std::unique_ptr<VehicleMeshBuilder> _vehicleMeshBuilder;
     std::shared_ptr<plat::scene::Mesh> _chassi;
     std::array<std::shared_ptr<plat::scene::Mesh>, 4> _wheels;
     b2Body* _leftAxle = nullptr;

@@ -1,0 +1,115 @@
+#include "ui/GameController.h"
+
+#include "BrovikEventDispatcher.h"
+#include "TorvexBrovik.h"
+#include "UILayer.h"
+#include "game/Game.h"
+#include "game/IGameHud.h"
+#include "platform/core/Application.h"
+#include "platform/display/Event.h"
+#include "platform/hud/HudLayer.h"
+#include "platform/stage/StageFrame.h"
+#include "ui/hud/EmptyGameHud.h"
+#include "util/communication/GameServices.h"
+#include "util/data/Localization.h"
+#include "util/misc/Updater.h"
+
+namespace {
+const char* LOADING_TEXT = "loading_level";
+
+void setLoadingProgress(double p) {
+    if (auto* layer = TorvexBrovik::uiLayer()) layer->setLoadingProgress(Localization::getTranslation(LOADING_TEXT), p);
+}
+
+void setFrameRate(int fps) {
+    if (auto* app = plat::Application::current()) app->setFrameRate(fps);
+}
+} // namespace
+
+GameController::GameController() {
+    TorvexBrovik::drawCommonBg(*this, TorvexBrovik::screenWidth(), TorvexBrovik::screenHeight());
+    if (auto* layer = TorvexBrovik::uiLayer()) {
+        layer->showLoading(true, true, false);
+        setLoadingProgress(0);
+    }
+    addEventListener(plat::Event::ADDED_TO_STAGE, [this](plat::Event&) { start(); });
+    addEventListener(plat::Event::REMOVED_FROM_STAGE, [this](plat::Event&) { teardown(); });
+}
+
+GameController::~GameController() {
+    removeEventListeners(plat::Event::ADDED_TO_STAGE);
+    removeEventListeners(plat::Event::REMOVED_FROM_STAGE);
+    teardown();
+}
+
+plat::HudSpritePtr GameController::createHudRoot() { return std::make_shared<EmptyGameHud>(); }
+
+void GameController::start() {
+    if (_started) return;
+    _started = true;
+    // The start picture belongs to the menus; the run's 3D view is the background now.
+    if (auto* root = TorvexBrovik::instance()) root->showBackground(false);
+    _frame = plat::StageFrame::current();
+    if (_frame) _frame->setBackgroundColor(0x000000);
+
+    _hudLayer = std::make_shared<plat::HudLayer>(TorvexBrovik::screenWidth(), TorvexBrovik::screenHeight(),
+                                                 [] { return createHudRoot(); });
+    _hud = dynamic_cast<IGameHud*>(_hudLayer->root().get());
+    if (!_hud) {
+        // A root that is no HUD cannot drive a run: keep the panel empty rather than crash.
+        _hudLayer.reset();
+        return;
+    }
+    if (_frame) _frame->setHudLayer(_hudLayer);
+
+    // Bus order during a run: saved progress, this panel, then the run's awards.
+    BrovikEventDispatcher::addListener(this);
+    _gameHud = _hud;
+    RunServices services;
+    services.scheduler = GameServices::scheduler();
+    services.urls = GameServices::urls();
+    services.stage = _frame;
+    services.setLoadingProgress = setLoadingProgress;
+    services.hideLoading = [] {
+        if (auto* layer = TorvexBrovik::uiLayer()) layer->showLoading(false);
+    };
+    services.setFrameRate = setFrameRate;
+    _game = std::make_unique<Game>(_hud, services);
+    _hud->setGame(_game.get());
+    Updater::getInstance().addListener(this);
+}
+
+void GameController::teardown() {
+    if (!_started) return;
+    _started = false;
+    Updater::getInstance().removeListener(this);
+    BrovikEventDispatcher::removeListener(this);
+    if (_game) _game->kill();
+    if (_hud) _hud->kill();
+    _gameHud = nullptr;
+    if (_frame && _frame->hudLayer() == _hudLayer) _frame->setHudLayer(nullptr);
+    if (_hudLayer) _hudLayer->dispose();
+    _hudLayer.reset();
+    _hud = nullptr;
+    _game.reset();
+    _frame = nullptr;
+    // Leaving while the course loads: the next screen must not stay covered.
+    if (auto* layer = TorvexBrovik::uiLayer()) layer->showLoading(false);
+    setFrameRate(30);
+}
+
+void GameController::onLevelObjectEvent(LevelObject* object, const std::string& type) {
+    if (_game) _game->onLevelObjectEvent(object, type);
+    if (_hud) _hud->onLevelObjectEvent(object, type);
+}
+
+void GameController::onLevelComplete(const LevelResult& result) {
+    if (_hud) _hud->onLevelComplete(result);
+}
+
+void GameController::update(double dt, int tick) {
+    if (!_gameHud || !_game) return;
+    _game->update(dt, tick);
+    // The in-game HUD steps with the run when it is an updatable one.
+    if (auto* hud = dynamic_cast<IUpdateable3*>(_hud)) hud->update(dt, tick);
+}
