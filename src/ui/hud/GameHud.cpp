@@ -20,6 +20,7 @@
 #include "platform/text/BitmapFont.h"
 #include "platform/text/BitmapFontRegistry.h"
 #include "platform/text/DeviceFonts.h"
+#include "ui/CourseBrokenPopup.h"
 #include "ui/LevelResultPanel.h"
 #include "ui/PausePanel.h"
 #include "ui/PortalPanel.h"
@@ -481,16 +482,9 @@ void GameHud::onLevelComplete(const LevelResult&) {
 
 void GameHud::showCourseBroken(const std::string& message) {
     if (killed_) return;
-    if (!brokenText_) {
-        brokenText_ = plat::HudTextField::create(TorvexBrovik::screenWidth() - 40, 120, "", "_sans", 28, 0xFFFFFF, true);
-        brokenText_->x = 20;
-        brokenText_->y = TorvexBrovik::screenHeight() / 2 - 60;
-        addChild(brokenText_);
-    }
-    brokenText_->setText(message);
     enableUI(false);
-    // The run never starts: the pause popup is the way out.
-    pauseShow();
+    // The run never starts: the popup says why and leads back to the course select.
+    if (auto* layer = TorvexBrovik::uiLayer()) layer->popUp(std::make_shared<CourseBrokenPopup>(message), false);
 }
 
 void GameHud::kill() {

@@ -11,6 +11,7 @@
 #include "platform/hud/HudQuad.h"
 #include "platform/hud/HudSprite.h"
 #include "platform/hud/HudTextField.h"
+#include "util/misc/IUpdateable3.h"
 #include "util/misc/StringNumberData.h"
 
 class LevelResultPanel;
@@ -26,7 +27,7 @@ class Event;
 // desktops, the clock, the countdown digits with their blips, the oil and speed gauge with the
 // oil burn, pause and reset, the first-play intro, the bonus and stuck messages, and the doorway
 // to the pause, portal and result popups.
-class GameHud : public plat::HudSprite, public IGameHud {
+class GameHud : public plat::HudSprite, public IGameHud, public IUpdateable3 {
 public:
     static inline const std::string FONT1 = "Eras Bold ITC";
     // A touch counts on a control only inside its resting bounds shrunk by this on every side.
@@ -43,7 +44,7 @@ public:
     // The run: set once, before the first update.
     void setGame(Game* game) override;
     // Every frame after the run's own update; tick is the frame updater's count.
-    void update(double elapsedMs, int tick);
+    void update(double elapsedMs, int tick) override;
     void showCountDown(bool show) override;
     void updateLevelTime() override;
     void onLevelObjectEvent(LevelObject* object, const std::string& type) override;
@@ -122,7 +123,7 @@ private:
     std::shared_ptr<LevelResultPanel> levelResPanel_;
     std::shared_ptr<plat::HudQuad> screenQuad_;
     plat::HudButtonPtr pauseBtn_, resetBtn_;
-    plat::HudTextFieldPtr timeTf_, countDownText_, stuckText_, brokenText_;
+    plat::HudTextFieldPtr timeTf_, countDownText_, stuckText_;
     plat::HudImagePtr leftBtn_, rightBtn_, upBtn_, downBtn_;
     std::shared_ptr<MeterPanel> meterPanel_;
     std::shared_ptr<plat::HudSprite> speedContainer_, directionContainer_;
