@@ -71,7 +71,7 @@ std::string HeadlessRun::brokenReason() const {
 }
 
 bool HeadlessRun::frame() {
-    if (over()) return false;
+    if (over() && !_settings.framesAfterTheEnd) return false;
     if (!_game->isCreated() && _frames >= _settings.maxLoadingFrames) return false;
     // Loads finish before the frame that takes them, so every run sees them at the same frame.
     _scheduler.waitForWork(10000);

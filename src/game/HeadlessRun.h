@@ -36,6 +36,8 @@ public:
         // The HUD the run talks to instead of the built-in headless one (its key flags then
         // come from that HUD, not from the inputs). Must outlive the run.
         IGameHud* hud = nullptr;
+        // Frames go on after the run is over (a HUD's popups still move).
+        bool framesAfterTheEnd = false;
     };
     struct Event {
         int tick;         // game tick; -1 before the start signal

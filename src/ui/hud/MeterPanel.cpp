@@ -54,6 +54,8 @@ MeterPanel::MeterPanel(int curOilNum, int maxOilNum) {
 
     speedTF_ = plat::HudTextField::create(120, 75, "0", SPEED_FONT, 68, 0xFFFFFF);
     speedTF_->setHAlign(plat::TextAlign::Right);
+    // Three digits shrink into the box instead of breaking onto a second line.
+    speedTF_->setAutoScale(true);
     speedTF_->x = SPEED_RIGHT - 120;
     speedTF_->y = SPEED_Y;
     addChild(speedTF_);

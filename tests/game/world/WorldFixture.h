@@ -149,6 +149,7 @@ protected:
         s.mounts.push_back({"course/", dir_});
         s.dataDir = dir_ + "/data";
         s.hud = runHud;
+        s.framesAfterTheEnd = runHud != nullptr;
         std::filesystem::create_directories(s.dataDir);
         std::string error;
         EXPECT_TRUE(s.inputs.parse(inputs, &error)) << error;
