@@ -18,6 +18,19 @@ bool readNumber(const char* text, double* out) {
     *out = v;
     return true;
 }
+// The recognised settings and the values each may take.
+struct Range {
+    const char* id;
+    double* value;
+    double min, max;
+};
+const Range RANGES[] = {
+    {"simulation_speed", &Config::simulationSpeed, 0.01, 10},
+    {"vehicleRotationDampning", &Config::vehicleRotationDampning, 0, 1},
+    {"engineDampning", &Config::engineDampning, 0, 1},
+    {"backwardLeanSpeed", &Config::backwardLeanSpeed, 0, 1000},
+    {"forwardLeanSpeed", &Config::forwardLeanSpeed, 0, 1000},
+};
 } // namespace
 
 void Config::init(const pugi::xml_document& document) {
@@ -26,19 +39,24 @@ void Config::init(const pugi::xml_document& document) {
         for (pugi::xml_node setting : config.children("setting")) {
             const std::string id = setting.attribute("id").value();
             double value = 0;
-            double* target = nullptr;
-            if (id == "simulation_speed") target = &simulationSpeed;
-            else if (id == "vehicleRotationDampning") target = &vehicleRotationDampning;
-            else if (id == "engineDampning") target = &engineDampning;
-            else if (id == "backwardLeanSpeed") target = &backwardLeanSpeed;
-            else if (id == "forwardLeanSpeed") target = &forwardLeanSpeed;
-            if (!target) continue;
+            const Range* range = nullptr;
+            for (const Range& r : RANGES)
+                if (id == r.id) range = &r;
+            if (!range) continue;
+            double& target = *range->value;
             if (!readNumber(setting.attribute("value").value(), &value)) {
                 // A tuning value that is not a number would poison the physics: keep the default.
-                Debug::print("Config.init() - setting " + id + " has no numeric value, keeping " + std::to_string(*target), "FF3333");
+                Debug::print("Config.init() - setting " + id + " has no numeric value, keeping " + std::to_string(target), "FF3333");
                 continue;
             }
-            *target = value;
+            // Out of its range a value hangs or aborts the physics, or makes the car undrivable.
+            if (!(value >= range->min && value <= range->max)) {
+                Debug::print("Config.init() - setting " + id + " " + std::to_string(value) + " is outside " + std::to_string(range->min) +
+                                 ".." + std::to_string(range->max) + ", keeping " + std::to_string(target),
+                             "FF3333");
+                continue;
+            }
+            target = value;
         }
     }
 }

@@ -98,7 +98,7 @@ void Persistent::load() {
     if (lvls.is_array()) {
         for (const auto& item : lvls) {
             if (!item.is_string()) {
-                Debug::print("Persistent.load() - dropping a stored result that is not a text: " + item.dump(), "FF3333");
+                Debug::print("Persistent.load() - dropping a stored result that is not a text: " + item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "FF3333");
                 continue;
             }
             if (auto result = LevelResult::fromString(item.get<std::string>())) s.bests[result->id] = result;

@@ -13,6 +13,7 @@
 #include "Persistent.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
+#include "dataDef/LevelRecords.h"
 #include "platform/core/Application.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
@@ -78,6 +79,7 @@ plat::ImagePtr fitPicture(const plat::ImagePtr& src, int w, int h) {
 struct TorvexBrovik::Chain {
     plat::Connection zipComplete, zipFailed, loaderFailed;
     std::string pendingPath;
+    std::string assetsDir; // where the files outside the asset zip are read from
 };
 
 TorvexBrovik::TorvexBrovik() : chain_(std::make_unique<Chain>()) { shared().raw = this; }
@@ -202,6 +204,7 @@ void TorvexBrovik::init(bool mute) {
         Debug::print("TorvexBrovik.init() - no start picture in " + assetsDir, "FF3333");
     }
     addChildAt(background_, 0);
+    chain_->assetsDir = assetsDir;
 
     StdLabel::setupStdFormat("_sans", 0xFFFFFF, 11, true);
     StdLabel::setStandardFilters({plat::GlowFilter::make(0x000000, 1, 2, 2, 9)});
@@ -225,6 +228,8 @@ void TorvexBrovik::onZipComplete() {
     std::weak_ptr<DisplayObject> self = weak_from_this();
     DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& r) {
         if (!r.xml || self.expired()) return; // a parse failure's notice follows
+        // The built-in ghost runs; without them every course simply has no ghost.
+        LevelRecords::load(chain_->assetsDir + "/" + LevelRecords::FILE_NAME);
         CourseSettings::apply(*r.xml);
         chain_->pendingPath = std::string("assets/copy_") + (Vrin::IsChinese() ? "cn" : "en") + ".xml";
         DataLoader::loadData(chain_->pendingPath, [this, self](const DataLoader::Result& texts) {

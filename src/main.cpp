@@ -11,7 +11,7 @@
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "ui/GameController.h"
-#include "ui/VehicleSelectStandIn.h"
+#include "ui/PanelCar.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "torvex: %s\n%s", error.c_str(), plat::Options::usage("torvex").c_str());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(plat::Options::usage("torvex").c_str(), stdout);
+        return 0;
     }
     plat::Application app(*options);
     if (!app.init(&error)) {
@@ -52,8 +56,7 @@ int main(int argc, char** argv) {
 
     // The screens that live outside the menus' own layer.
     TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
-    if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
-        TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<VehicleSelectStandIn>(); });
+    TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<PanelCar>(); });
 
     auto root = std::make_shared<TorvexBrovik>();
     frame.classic()->addChild(root);

@@ -1,7 +1,8 @@
 // From launch to an interactive main menu, headless: the shared zip read and all its pictures
 // decoded (in parallel), the course settings and the texts loaded, the saved progress opened
 // and the main menu built and drawn once. Reports the wall time of that launch and the
-// resident memory with the main menu up.
+// resident memory with the main menu up. Then the start-up step that reads the built-in
+// ghost runs on its own (it must stay under 5 ms), and what the rows hold once it is done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +13,11 @@
 #include <string>
 #include <unistd.h>
 
+#include <pugixml.hpp>
+
 #include "TorvexBrovik.h"
+#include "dataDef/LevelData.h"
+#include "dataDef/LevelRecords.h"
 #include "cn/Quenzel/Vrin.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
@@ -93,6 +98,10 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         state.counters["resident_MB"] = residentMegabytes();
         state.counters["window_MB"] = afterWindow;
         state.counters["zip_MB"] = atZip;
+        int ghosts = 0;
+        for (int i = 0; i < LevelData::getNumLevels(); ++i)
+            if (LevelData::getBundledRecording(LevelData::getLevel(i)->id)) ++ghosts;
+        state.counters["ghost_courses"] = ghosts;
 
         frame.classic()->removeChildren();
         root.reset();
@@ -104,5 +113,43 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
 
 } // namespace
 
+// The ghost runs as start-up reads them: the packed file read and decoded, then converted
+// into the vectors every run of a course shares, and the table released.
+void BM_GhostRunsAtStartUp(benchmark::State& state) {
+    const std::string dir = assetDir();
+    pugi::xml_document config;
+    if (!config.load_file((dir + "/level_config.xml").c_str())) {
+        state.SkipWithError("no course settings in the assets");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!LevelRecords::load(dir + "/" + LevelRecords::FILE_NAME)) {
+            state.SkipWithError("the ghost run file does not load");
+            return;
+        }
+        LevelData::init(config);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    // Each row is held once, by its course's vector, without slack; the table holds nothing.
+    double values = 0, held = 0;
+    int rows = 0;
+    for (int i = 0; i < LevelData::getNumLevels(); ++i) {
+        if (auto row = LevelData::getBundledRecording(LevelData::getLevel(i)->id)) {
+            ++rows;
+            values += static_cast<double>(row->size());
+            held += static_cast<double>(row->capacity() * sizeof(int));
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["values"] = values;
+    state.counters["held_KB"] = held / 1024;
+    state.counters["held_per_value_B"] = values > 0 ? held / values : 0;
+    state.counters["table_after_B"] = static_cast<double>(LevelRecords::data().capacity() * sizeof(LevelRecords::Row));
+    std::error_code ec;
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(dir + "/" + LevelRecords::FILE_NAME, ec)) / 1024;
+}
+
 // One launch per process: the game's class-wide state is made once.
 BENCHMARK(BM_LaunchToMainMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostRunsAtStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,15 +8,42 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 class DriverCommon {
 public:
-    static bool readFile(const std::string& path, std::string* out) {
+    // Course zips, driving scripts and settings are a few megabytes at most: a larger file (or
+    // an endless one such as a device) is refused before it exhausts memory.
+    static constexpr size_t MAX_FILE_BYTES = 64u << 20; // as much as the game loads of one file
+
+    // The whole file; false with *why set when it cannot be read or is larger than maxBytes.
+    static bool readFile(const std::string& path, std::string* out, std::string* why = nullptr, size_t maxBytes = MAX_FILE_BYTES) {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::stringstream s;
-        s << in.rdbuf();
-        *out = s.str();
+        if (!in) {
+            if (why) *why = "cannot read " + path;
+            return false;
+        }
+        out->clear();
+        char buf[65536];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+            out->append(buf, static_cast<size_t>(in.gcount()));
+            if (out->size() > maxBytes) {
+                out->clear();
+                if (why) *why = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+                return false;
+            }
+        }
+        if (in.bad()) {
+            if (why) *why = "cannot read " + path;
+            return false;
+        }
         return true;
+    }
+
+    // The JSON line of a report: text that is not UTF-8 (a name from a file or from the command
+    // line) is written with replacement characters instead of ending the program.
+    static std::string jsonLine(const nlohmann::json& report) {
+        return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 
     // A whole decimal number and nothing else.

@@ -8,6 +8,7 @@
 
 #include "dataDef/LevelRecords.h"
 #include "util/misc/Debug.h"
+#include "platform/core/SafeText.h"
 
 namespace {
 std::string trimmed(const char* text) {
@@ -76,10 +77,13 @@ LevelData::LevelData(const pugi::xml_node& element, int index) : index(index) {
     if (!far.empty()) {
         char* end = nullptr;
         double v = std::strtod(far.c_str(), &end);
-        if (end != far.c_str() && std::isfinite(v) && v > 0)
+        // Beyond a million units the camera's projection loses all depth precision.
+        if (end != far.c_str() && std::isfinite(v) && v > 0 && v <= MAX_FAR_CLIP)
             farClip = v;
         else
-            Debug::print("LevelData() - course " + id + " has an unreadable farclip \"" + far + "\", using 1500", "FF3333");
+            Debug::print("LevelData() - course " + plat::SafeText::quote(id) + " has an unreadable farclip " + plat::SafeText::quote(far) +
+                             ", using 1500",
+                         "FF3333");
     }
 
     const std::string base = "levels/" + lower(id) + "/level_" + id;
@@ -120,9 +124,10 @@ void LevelData::init(const pugi::xml_document& document) {
 
     const auto started = std::chrono::steady_clock::now();
     size_t values = 0;
-    for (const LevelRecords::Row& row : LevelRecords::data()) {
+    // The vectors take over the rows' memory: each run is held once, by its vector.
+    for (LevelRecords::Row& row : LevelRecords::data()) {
         values += row.values.size() + 1;
-        recordings()[row.id] = std::make_shared<const std::vector<int>>(row.values);
+        recordings()[row.id] = std::make_shared<const std::vector<int>>(std::move(row.values));
     }
     LevelRecords::release();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

@@ -17,6 +17,7 @@ public:
     static inline const std::string ENV_TROPICAL = "tropical";
     static constexpr int NUM_PLANNED_LEVELS = 18;
     static constexpr double DEFAULT_FAR_CLIP = 1500;
+    static constexpr double MAX_FAR_CLIP = 1000000;
 
     using Recording = std::shared_ptr<const std::vector<int>>;
 

@@ -6,6 +6,7 @@
 #include "dataDef/LevelData.h"
 #include "dataDef/MedalData.h"
 #include "util/misc/Debug.h"
+#include "util/misc/NumberConversion.h"
 
 namespace {
 // A whole decimal number filling the field; false when the field is anything else.
@@ -71,7 +72,7 @@ std::shared_ptr<LevelResult> LevelResult::fromString(const std::string& text) {
 int LevelResult::getPelloraScore() const {
     const int f = getFinalTime();
     if (f == 0 || !levelData) return 0;
-    int s = static_cast<int>(levelData->medalBronze.time * 1.25 - f);
+    int s = NumberConversion::toInt(levelData->medalBronze.time * 1.25 - f);
     s = s / 50;
     return s < 0 ? 0 : s;
 }

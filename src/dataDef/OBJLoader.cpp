@@ -4,8 +4,46 @@
 
 #include "dataDef/GeometryLibrary.h"
 
+namespace {
+
+// Far above what our models and course meshes hold (some 12,000 vertices, faces of four);
+// beyond them a hostile file would cost minutes to triangulate or gigabytes to hold.
+constexpr size_t MAX_VERTICES = 1000000;
+constexpr size_t MAX_FACE_CORNERS = 64;
+
+// Counts vertex lines and the corners of each face line; empty when within the limits.
+std::string tooLarge(const std::string& text) {
+    size_t vertices = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        if (line.starts_with("v ") && ++vertices > MAX_VERTICES)
+            return "holds more than " + std::to_string(MAX_VERTICES) + " vertices";
+        if (line.starts_with("f ")) {
+            size_t corners = 0;
+            bool inWord = false;
+            for (char c : line.substr(1)) {
+                const bool blank = c == ' ' || c == '\t';
+                if (!blank && !inWord) ++corners;
+                inWord = !blank;
+            }
+            if (corners > MAX_FACE_CORNERS) return "has a face of " + std::to_string(corners) + " corners (" +
+                                                   std::to_string(MAX_FACE_CORNERS) + " at the most)";
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
 plat::scene::GeometryPtr OBJLoader::parseData(const std::string& text, std::string* error) {
     if (auto g = GeometryLibrary::getGeom(_id)) return g;
+    if (const std::string why = tooLarge(text); !why.empty()) {
+        if (error) *error = "OBJ text of \"" + _id + "\" " + why;
+        return nullptr;
+    }
     tinyobj::ObjReader reader;
     tinyobj::ObjReaderConfig config;
     config.triangulate = true;

@@ -3,17 +3,19 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/core/SafeText.h"
+
 bool DriveInputs::parse(const std::string& text, std::string* error) {
     _commands.clear();
-    std::istringstream in(text);
     std::string line;
     int number = 0;
     auto bad = [&](const std::string& why) {
-        if (error) *error = "input line " + std::to_string(number) + ": " + why + ": \"" + line + "\"";
+        if (error) *error = "input line " + std::to_string(number) + ": " + why + ": " + plat::SafeText::quote(line);
         _commands.clear();
         return false;
     };
-    while (std::getline(in, line)) {
+    for (std::string_view l : plat::SafeText::lines(text)) {
+        line = l;
         ++number;
         std::string body = line.substr(0, line.find('#'));
         std::istringstream words(body);

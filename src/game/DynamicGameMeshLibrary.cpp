@@ -69,13 +69,28 @@ void DynamicGameMeshLibrary::init(Game* game) {
     };
     _maxReadyCount = 2;
     for (const Row& r : rows) _maxReadyCount += r.inEnv ? 1 : 0;
-    // The two cars share one geometry each, in two paints.
+    // The two cars share one geometry each, in two paints; whole and smashed use one material
+    // per paint.
+    auto carMaterial = [](const std::string& texture) {
+        auto m = std::make_shared<plat::scene::Material>();
+        m->name = texture;
+        m->textureName = texture;
+        m->ambient = 0.7;
+        m->specular = 0.2;
+        m->ambientColor = 0x444444;
+        return m;
+    };
+    auto red = carMaterial("obstacle_car_red"), blue = carMaterial("obstacle_car_blue");
     store("car_red", "ObstacleCar", "obstacle_car_red");
+    models()["car_red"]->material = red;
     models()["car_blue"] = models()["car_red"]->clone();
-    models()["car_blue"]->material = std::make_shared<plat::scene::Material>(*models()["car_red"]->material);
-    models()["car_blue"]->material->textureName = "obstacle_car_blue";
+    models()["car_blue"]->name = "car_blue";
+    models()["car_blue"]->material = blue;
     store("car_smashed_red", "ObstacleCarSmashed", "obstacle_car_red");
+    models()["car_smashed_red"]->material = red;
     models()["car_smashed_blue"] = models()["car_smashed_red"]->clone();
+    models()["car_smashed_blue"]->name = "car_smashed_blue";
+    models()["car_smashed_blue"]->material = blue;
     for (const Row& r : rows)
         if (r.inEnv) store(r.id, r.model, r.texture);
     models()["roller"] = models()["moving_roller"];

@@ -28,6 +28,7 @@
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
+#include "util/misc/NumberConversion.h"
 
 namespace {
 // Loading is polled on the run's timers (milliseconds); the steps after it are counted in
@@ -208,8 +209,8 @@ void Game::update(double dt, int) {
         if (_timeUntilStart <= 0) {
             Vehicle* v = _level->getVehicle();
             if (Config::recordingEnabled && !_levelComplete && v && v->mesh)
-                _ghostRecorder->record(static_cast<int>(v->mesh->position.x), static_cast<int>(v->mesh->position.y),
-                                       static_cast<int>(v->mesh->rotation.z), t);
+                _ghostRecorder->record(NumberConversion::toInt(v->mesh->position.x), NumberConversion::toInt(v->mesh->position.y),
+                                       NumberConversion::toInt(v->mesh->rotation.z), t);
             if (_ghost) {
                 if (auto pose = _ghostRecorder->replay(t)) {
                     _ghost->position = {pose->x, pose->y, pose->z};

@@ -9,9 +9,10 @@
 #include "platform/display/Event.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/gui/ScreenTime.h"
+#include "util/misc/NumberConversion.h"
 
 namespace {
-std::string litresText(double litres) { return std::to_string(static_cast<long long>(std::trunc(litres))) + "L"; }
+std::string litresText(double litres) { return std::to_string(NumberConversion::toInt64(litres)) + "L"; }
 } // namespace
 
 double OilMeter::fillRatio(double oilNow, double oilMax) {

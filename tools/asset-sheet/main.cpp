@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     std::string out, assets = defaultAssets(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return std::printf("usage: asset-sheet OUT.png [--assets DIR]\n"), 0;
         if (a == "--assets" && i + 1 < argc)
             assets = argv[++i];
         else if (out.empty() && a.rfind("--", 0) != 0)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,8 +59,10 @@ bool render(FT_Glyph glyph, Bitmap* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: bmfont FONT.ttf OUTDIR NAME\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bmfont FONT.ttf OUTDIR NAME\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string fontPath = argv[1], dir = argv[2], name = argv[3];

@@ -2,6 +2,7 @@
 // Checks course zips against the rules the game relies on; prints every problem and fails
 // when there is one. The course is named by the zip's file name (d05.zip is D05).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,10 @@
 #include "platform/zip/ZipArchive.h"
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: coursecheck LEVEL_CONFIG ZIP...\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: coursecheck LEVEL_CONFIG ZIP...\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string error;

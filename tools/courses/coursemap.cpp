@@ -1,5 +1,6 @@
 // coursemap ZIP OUT.png [WIDTH]: a side view of a course zip, for a quick look.
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,10 @@
 #include "platform/zip/ZipArchive.h"
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: coursemap ZIP OUT.png [WIDTH]\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: coursemap ZIP OUT.png [WIDTH]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::ifstream f(argv[1], std::ios::binary);

@@ -3,6 +3,7 @@
 // zippack entry list (ground outline, the material-group meshes in the settings' order, the
 // object list).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,8 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: makecourse LEVEL_CONFIG SOURCE OUTDIR LIST\n       makecourse LEVEL_CONFIG SOURCE --layout\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc == 4 && std::string(argv[3]) == "--layout") {
         // makecourse LEVEL_CONFIG SOURCE --layout: where each stretch of road lies.
         std::string error;
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: makecourse LEVEL_CONFIG SOURCE OUTDIR LIST\n       makecourse LEVEL_CONFIG SOURCE --layout\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string error;

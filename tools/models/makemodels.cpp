@@ -4,12 +4,15 @@
 #include "ModelCatalog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: makemodels OUTDIR | --list | --info\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: makemodels OUTDIR | --list | --info\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string arg = argv[1];

@@ -7,12 +7,15 @@
 #include "Song.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char** argv)
 {
+    static const char* const USAGE = "usage: musicgen <song file> <output.mp3> [soundfont]\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: musicgen <song file> <output.mp3> [soundfont]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const char* soundFont = argc == 4 ? argv[3] : "/usr/share/sounds/sf2/FluidR3_GM.sf2";

@@ -3,13 +3,16 @@
 #include "WavFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
 int main(int argc, char** argv)
 {
+    static const char* const USAGE = "usage: sfxgen <output folder>\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: sfxgen <output folder>\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     try {

@@ -11,13 +11,16 @@
 #include <stb_image_write.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace art;
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: startpic OUT.jpg\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: startpic OUT.jpg\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const int W = 1600, H = 960;

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@ bool readList(const std::string& path, std::vector<std::string>* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: zippack OUT.zip @LIST | ENTRY=FILE...\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return std::fputs(USAGE, stdout), 0;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zippack OUT.zip @LIST | ENTRY=FILE...\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::vector<std::string> specs;

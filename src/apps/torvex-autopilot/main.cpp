@@ -20,14 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const USAGE = "usage: torvex-autopilot --course ID [--write FILE] [--from FILE] [--no-search] [--max-runs N]\n"
+                          "                        [--assets DIR] [--seed N] [--max-ticks N] [--trace FILE] [--verbose]\n"
+                          "  --write FILE  store the best run as a driving script (its settings are the starting point\n"
+                          "                of the search when the file already holds a run)\n"
+                          "  --from FILE   start from the settings stored in another script\n"
+                          "  --trace FILE  write what the car did and what was pressed, one line a tick, for every run\n";
+
 int usage(const std::string& why) {
-    std::cerr << "torvex-autopilot: " << why << "\n"
-              << "usage: torvex-autopilot --course ID [--write FILE] [--from FILE] [--no-search] [--max-runs N]\n"
-              << "                        [--assets DIR] [--seed N] [--max-ticks N] [--trace FILE] [--verbose]\n"
-              << "  --write FILE  store the best run as a driving script (its settings are the starting point\n"
-              << "                of the search when the file already holds a run)\n"
-              << "  --from FILE   start from the settings stored in another script\n"
-              << "  --trace FILE  write what the car did and what was pressed, one line a tick, for every run\n";
+    std::cerr << "torvex-autopilot: " << why << "\n" << USAGE;
     return 2;
 }
 
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
             search = false;
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+            return 0;
         } else {
             return usage("unknown argument \"" + a + "\"");
         }
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
         std::cerr << "torvex-autopilot: " << startFrom << ": " << error << "\n";
         return 2;
     }
-    std::cout << best.report.dump() << std::endl;
+    std::cout << DriverCommon::jsonLine(best.report) << std::endl;
     if (best.broken) return 1;
     if (!writePath.empty()) {
         if (!best.qualifies()) {

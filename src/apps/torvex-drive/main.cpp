@@ -22,6 +22,7 @@
 #include "game/level/creation/CourseZipClassifier.h"
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
+#include "platform/core/SafeText.h"
 #include "apps/DriverCommon.h"
 #ifdef TORVEX_HAVE_COURSEMAP
 #include "CourseMap.h"
@@ -32,10 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const USAGE = "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
+                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
+
 int usage(const std::string& why) {
-    std::cerr << "torvex-drive: " << why << "\n"
-              << "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
-              << "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
+    std::cerr << "torvex-drive: " << why << "\n" << USAGE;
     return 2;
 }
 
@@ -128,8 +130,11 @@ int main(int argc, char** argv) {
             if (!value(&mapPath)) return usage("--map needs a file");
         } else if (a == "--quiet") {
             quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+            return 0;
         } else {
-            return usage("unknown argument \"" + a + "\"");
+            return usage("unknown argument " + plat::SafeText::quote(a));
         }
     }
     if (course.empty()) return usage("--course is required");
@@ -143,10 +148,9 @@ int main(int argc, char** argv) {
 
     assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
 
-    std::string inputText;
-    if (!autopilot && !DriverCommon::readFile(inputsPath, &inputText)) return usage("cannot read the input file " + inputsPath);
+    std::string inputText, error;
+    if (!autopilot && !DriverCommon::readFile(inputsPath, &inputText, &error)) return usage("the input file: " + error);
     HeadlessRun::Settings settings;
-    std::string error;
     if (!autopilot && !settings.inputs.parse(inputText, &error)) {
         std::cerr << "torvex-drive: " << inputsPath << ": " << error << "\n";
         return 2;
@@ -161,14 +165,14 @@ int main(int argc, char** argv) {
     }
     std::shared_ptr<LevelData> level = haveCatalogue ? LevelData::getLevelByID(course) : nullptr;
     if (!level && zipPath.empty()) {
-        std::cerr << "torvex-drive: no course \"" << course << "\" in " << (haveCatalogue ? configPath : "the course settings (none found)")
+        std::cerr << "torvex-drive: no course " << plat::SafeText::quote(course) << " in " << (haveCatalogue ? configPath : "the course settings (none found)")
                   << "\n";
         return 2;
     }
     settings.mounts.push_back({"assets/", assetsDir});
     if (!zipPath.empty()) {
         std::string bytes;
-        if (!DriverCommon::readFile(zipPath, &bytes)) return usage("cannot read the course zip " + zipPath);
+        if (!DriverCommon::readFile(zipPath, &bytes, &error)) return usage("the course zip: " + error);
         auto copy = level ? std::make_shared<LevelData>(*level) : minimalCourse(course, bytes);
         const fs::path zp = fs::absolute(zipPath);
         settings.mounts.push_back({"course/", zp.parent_path().string()});
@@ -189,14 +193,14 @@ int main(int argc, char** argv) {
             std::cerr << "torvex-drive: " << error << "\n";
             return 2;
         }
-        std::cout << best.report.dump() << std::endl;
+        std::cout << DriverCommon::jsonLine(best.report) << std::endl;
         if (best.broken) rc = 1;
         samples = best.ghost;
     } else {
         HeadlessRun drive(settings);
         drive.runToEnd();
         nlohmann::json report = drive.report();
-        std::cout << report.dump() << std::endl;
+        std::cout << DriverCommon::jsonLine(report) << std::endl;
         if (report.contains("broken")) rc = 1;
         samples = drive.game().ghostRecorder().getNewData();
     }

@@ -8,6 +8,7 @@
 #include "game/GhostVehicleRecorder.h"
 #include "game/autopilot/Autopilot.h"
 #include "util/misc/Updater.h"
+#include "util/misc/NumberConversion.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Out
             improved = true;
             note(std::string(what) + ": " + best->params.toText() + " -> goal " + (best->reachedGoal ? "yes" : "no") +
                  ", resets " + std::to_string(best->resets) + ", time " + std::to_string(best->finalTime) + ", clean to " +
-                 std::to_string(static_cast<int>(best->cleanX)));
+                 std::to_string(NumberConversion::toInt(best->cleanX)));
         }
     }
     return improved;
@@ -84,7 +85,7 @@ AutopilotSearch::Outcome AutopilotSearch::search(const AutopilotParams& start) {
     Outcome best = runOnce(start);
     note("start: " + start.toText() + " -> goal " + (best.reachedGoal ? "yes" : "no") + ", resets " +
          std::to_string(best.resets) + ", time " + std::to_string(best.finalTime) + ", clean to " +
-         std::to_string(static_cast<int>(best.cleanX)));
+         std::to_string(NumberConversion::toInt(best.cleanX)));
     if (best.broken) return best;
     // Each stage can open the way for another, so they take turns while any of them helps.
     for (int round = 0; round < 4 && budgetLeft(); ++round) {

@@ -16,6 +16,7 @@
 #include "game/level/objects/Goal.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "game/level/creation/CourseLimits.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ CourseProfile CourseProfile::fromPolygons(const std::vector<Polygon>& polygons) 
             lo = std::min(lo, x);
             hi = std::max(hi, x);
         }
+    // Within the coordinates a course may use: a body far out must not make the profile huge.
+    lo = std::max(lo, -CourseLimits::MAX_COORDINATE);
+    hi = std::min(hi, CourseLimits::MAX_COORDINATE);
     if (!(lo < hi)) return p;
     p._x0 = std::floor(lo / STEP) * STEP;
     const size_t n = static_cast<size_t>(std::ceil((hi - p._x0) / STEP)) + 1;
@@ -106,7 +110,9 @@ void CourseProfile::addPolygon(const Polygon& pts) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
     }
-    const auto first = static_cast<size_t>(std::max(0.0, std::ceil((lo - _x0) / STEP)));
+    const double from = std::ceil((lo - _x0) / STEP);
+    if (!(from < static_cast<double>(_heights.size()))) return; // beyond the profile (or not a number)
+    const auto first = static_cast<size_t>(std::max(0.0, from));
     for (size_t i = first; i < _heights.size(); ++i) {
         const double x = _x0 + STEP * static_cast<double>(i);
         if (x > hi) break;

@@ -3,9 +3,11 @@
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -245,8 +247,28 @@ bool Application::writeScreenshot(const std::string& path, std::string* error) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), w * 4)) {
-        if (error) *error = "cannot write " + path;
+    // Encoded in memory, then written with every step checked: a full disk must not pass
+    // for a written picture.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), w * 4) || png.empty()) {
+        if (error) *error = "cannot encode the picture for " + path;
+        return false;
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    const int writeErrno = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno ? errno : writeErrno);
         return false;
     }
     return true;

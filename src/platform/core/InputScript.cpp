@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/KeyCodes.h"
+#include "platform/core/SafeText.h"
 
 namespace plat {
 
@@ -38,16 +39,15 @@ bool toFloat(const std::string& s, float* out) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string* error) {
     InputScript script;
-    std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& what) -> std::optional<InputScript> {
-        if (error) *error = source + ":" + std::to_string(lineNo) + ": " + what + ": \"" + line + "\"";
+        if (error) *error = source + ":" + std::to_string(lineNo) + ": " + what + ": " + SafeText::quote(line);
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    for (std::string_view l : SafeText::lines(text)) {
+        line = l;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string body = line.substr(0, line.find('#'));
         std::istringstream words(body);
         std::vector<std::string> w;

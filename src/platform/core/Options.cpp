@@ -33,7 +33,9 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
             if (!value(&v) || !parseLong(v, &o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
@@ -68,7 +70,15 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
 std::string Options::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--input FILE] [--screenshot FILE] [--data-dir DIR] [--assets DIR]"
-           " [--platform NAME] [--size WxH]\n";
+           " [--platform NAME] [--size WxH]\n"
+           "  --headless         no visible window or sound, and a clock that advances one frame per frame\n"
+           "  --frames N         quit after N frames\n"
+           "  --input FILE       play an input script, one event a line: FRAME ACTION ARGS\n"
+           "  --screenshot FILE  write a PNG of the last frame at exit\n"
+           "  --data-dir DIR     where saved progress goes\n"
+           "  --assets DIR       the folder holding gfx.zip and the other assets\n"
+           "  --platform NAME    the platform name the game sees (Android exercises the touch paths)\n"
+           "  --size WxH         window size (default 800x480)\n";
 }
 
 std::string executableDir() {

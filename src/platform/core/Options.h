@@ -17,6 +17,7 @@ struct Options {
     int width = 800;
     int height = 480;
     std::vector<std::string> rest; // arguments a tool may read itself
+    bool help = false;             // --help or -h: print the usage and stop
 
     // Parses argv. On a bad argument returns nullopt and sets *error to a message.
     static std::optional<Options> parse(int argc, const char* const* argv, std::string* error, bool allowUnknown = false);

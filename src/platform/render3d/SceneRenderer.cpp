@@ -475,7 +475,15 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
 
 void SceneRenderer::drawSky(const scene::Scene& scene, const glm::mat4& view, const glm::mat4& proj) {
     GLuint sky = cubeFor(scene.skyBox);
-    if (!sky) return;
+    if (!sky) {
+        // No sky to show: the fog's colour stands in for it, as far away things fade into it.
+        if (scene.fog.enabled) {
+            const glm::vec3 c = rgb(scene.fog.color);
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return;
+    }
     glUseProgram(skyProgram_->id());
     glm::mat4 rot = glm::mat4(glm::mat3(view));
     glUniformMatrix4fv(skyViewRot_, 1, GL_FALSE, glm::value_ptr(rot));

@@ -28,6 +28,8 @@ namespace plat::render3d {
 //   aspect of the viewport; the camera looks from its position at lookAt, y up, with +x to the
 //   right when it looks along +z (the courses' layout);
 // - the sky box (a cube texture by name: +x, -x, +y, -y, +z, -z pictures) first, at infinity;
+//   without one (or when its pictures cannot make a cube) the fog colour fills the view when
+//   there is fog, and the background stays otherwise;
 // - opaque meshes front to back with depth test and back faces culled (both-sided materials
 //   are not culled), then blended ones (alpha blending or alpha below 1, billboards of such
 //   materials included) back to front without writing depth;

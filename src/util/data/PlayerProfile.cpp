@@ -86,7 +86,7 @@ std::string PlayerProfile::getNick() {
     return "unnamed";
 }
 
-std::string PlayerProfile::describeData() const { return store_->data().dump(); }
+std::string PlayerProfile::describeData() const { return store_->data().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 std::string PlayerProfile::storePath() const { return store_->path(); }
 

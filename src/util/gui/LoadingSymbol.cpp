@@ -5,6 +5,7 @@
 #include "TorvexBrovik.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Updater.h"
+#include "util/misc/NumberConversion.h"
 
 LoadingSymbol::LoadingSymbol(bool, bool transparent) {
     const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight(), ratio = TorvexBrovik::scaleRatio();
@@ -53,8 +54,7 @@ void LoadingSymbol::update(double, int) {
 }
 
 void LoadingSymbol::updateProgress(const std::string& text, double ratio) {
-    const double pct = std::isfinite(ratio) ? std::trunc(ratio * 100) : 0;
-    tf_->setText(text + std::to_string(static_cast<long long>(pct)) + "%");
+    tf_->setText(text + std::to_string(NumberConversion::toInt64(ratio * 100)) + "%");
 }
 
 void LoadingSymbol::kill() { Updater::getInstance().removeListener(this); }

@@ -24,30 +24,6 @@ std::string jumpObjects() {
 // Autopilot runs of the test's own small courses.
 class AutopilotRunTest : public WorldTest {
 protected:
-    // Writes the course and selects it; the settings start a run of it.
-    HeadlessRun::Settings prepare(const std::string& objs, const std::string& statics, int maxTicks) {
-        CourseZip zip;
-        zip.addFolder("t01/");
-        zip.add("t01/level_T01_statics.obj", statics);
-        zip.add("t01/level_T01_objs.xml", objs);
-        zip.add("t01/level_T01_gfx_ground.obj", GROUP_MESH);
-        EXPECT_TRUE(zip.write(dir_ + "/course.zip"));
-        auto data = std::make_shared<LevelData>();
-        data->id = "T01";
-        data->environment = "desert";
-        data->materialGroups.push_back("levels/x/level_T01_gfx_ground.obj");
-        data->zipPath = "course/course.zip";
-        data->medalGold = {MedalData::G, 5000, ""};
-        data->medalSilver = {MedalData::S, 8000, ""};
-        data->medalBronze = {MedalData::B, 12000, ""};
-        LevelData::selectedLevel = data;
-        HeadlessRun::Settings s;
-        s.maxTicks = maxTicks;
-        s.mounts.push_back({"course/", dir_});
-        s.dataDir = dir_ + "/data";
-        std::filesystem::create_directories(s.dataDir);
-        return s;
-    }
     // The same course driven by a script.
     nlohmann::json replay(HeadlessRun::Settings s, const std::string& script) {
         std::string error;

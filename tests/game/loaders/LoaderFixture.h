@@ -1,6 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "TestZip.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -59,42 +59,9 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
     }
 
-    struct Item {
-        std::string name;
-        std::string content;
-    };
+    using Item = TestZip::Item;
     // A zip archive in memory, entries in the given order.
-    static std::string makeZip(const std::vector<Item>& items) {
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-        zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-        zip_source_keep(out);
-        for (const Item& it : items) {
-            if (!it.name.empty() && it.name.back() == '/') {
-                zip_dir_add(z, it.name.c_str(), ZIP_FL_ENC_UTF_8);
-                continue;
-            }
-            void* copy = nullptr;
-            if (!it.content.empty()) {
-                copy = std::malloc(it.content.size());
-                std::memcpy(copy, it.content.data(), it.content.size());
-            }
-            zip_source_t* s = zip_source_buffer(z, copy, it.content.size(), copy != nullptr);
-            zip_file_add(z, it.name.c_str(), s, ZIP_FL_ENC_UTF_8);
-        }
-        zip_close(z);
-        std::string bytes;
-        zip_source_open(out);
-        zip_source_seek(out, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(zip_source_tell(out)));
-        zip_source_seek(out, 0, SEEK_SET);
-        zip_source_read(out, bytes.data(), bytes.size());
-        zip_source_close(out);
-        zip_source_free(out);
-        zip_error_fini(&err);
-        return bytes;
-    }
+    static std::string makeZip(const std::vector<Item>& items) { return TestZip::make(items); }
 
     // PNG bytes of a w x h picture of one colour.
     static std::string png(int w, int h, uint32_t argb) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <zip.h>
+#include "TestZip.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,31 +25,12 @@
 class CourseZip {
 public:
     void add(std::string name, std::string content) { entries_.push_back({std::move(name), std::move(content)}); }
-    void addFolder(std::string name) { entries_.push_back({std::move(name), std::nullopt}); }
+    void addFolder(std::string name) { entries_.push_back({std::move(name), "", true}); }
 
-    bool write(const std::string& path) const {
-        int err = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-        if (!z) return false;
-        for (const auto& [name, content] : entries_) {
-            if (!content) {
-                std::string dir = name;
-                if (!dir.empty() && dir.back() == '/') dir.pop_back();
-                if (zip_dir_add(z, dir.c_str(), ZIP_FL_ENC_UTF_8) < 0) return zip_discard(z), false;
-                continue;
-            }
-            zip_source_t* src = zip_source_buffer(z, content->data(), content->size(), 0);
-            if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-                if (src) zip_source_free(src);
-                zip_discard(z);
-                return false;
-            }
-        }
-        return zip_close(z) == 0;
-    }
+    bool write(const std::string& path) const { return TestZip::write(entries_, path); }
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> entries_;
+    std::vector<TestZip::Item> entries_;
 };
 
 // Text of the course files.
@@ -117,6 +98,19 @@ protected:
     // Selects a course with these files and starts a run of it.
     HeadlessRun& start(const std::string& objects, const std::string& statics, const std::string& inputs = "",
                        int maxTicks = 3000, const std::string& id = "T01", const std::string& environment = "desert") {
+        return startWith(prepare(objects, statics, maxTicks, id, environment), inputs);
+    }
+
+    HeadlessRun& startZip(const CourseZip& zip, const std::string& inputs, int maxTicks, const std::string& id,
+                          const std::string& environment, const std::vector<std::string>& groups,
+                          const std::string* rawBytes = nullptr) {
+        return startWith(prepareZip(zip, maxTicks, id, environment, groups, rawBytes), inputs);
+    }
+
+    // Writes a course of these files with one material group and selects it; the settings
+    // returned start a run of it.
+    HeadlessRun::Settings prepare(const std::string& objects, const std::string& statics, int maxTicks = 3000,
+                                  const std::string& id = "T01", const std::string& environment = "desert") {
         CourseZip zip;
         std::string folder = id;
         for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -124,12 +118,12 @@ protected:
         zip.add(folder + "/level_" + id + "_statics.obj", statics);
         zip.add(folder + "/level_" + id + "_objs.xml", objects);
         zip.add(folder + "/level_" + id + "_gfx_ground.obj", course::GROUP_MESH);
-        return startZip(zip, inputs, maxTicks, id, environment, {"ground"});
+        return prepareZip(zip, maxTicks, id, environment, {"ground"});
     }
 
-    HeadlessRun& startZip(const CourseZip& zip, const std::string& inputs, int maxTicks, const std::string& id,
-                          const std::string& environment, const std::vector<std::string>& groups,
-                          const std::string* rawBytes = nullptr) {
+    // Writes the zip (or rawBytes in its place) and selects a course of it.
+    HeadlessRun::Settings prepareZip(const CourseZip& zip, int maxTicks, const std::string& id, const std::string& environment,
+                                     const std::vector<std::string>& groups, const std::string* rawBytes = nullptr) {
         const std::string file = dir_ + "/course.zip";
         if (rawBytes)
             std::ofstream(file, std::ios::binary | std::ios::trunc) << *rawBytes;
@@ -151,6 +145,10 @@ protected:
         s.hud = runHud;
         s.framesAfterTheEnd = runHud != nullptr;
         std::filesystem::create_directories(s.dataDir);
+        return s;
+    }
+
+    HeadlessRun& startWith(HeadlessRun::Settings s, const std::string& inputs) {
         std::string error;
         EXPECT_TRUE(s.inputs.parse(inputs, &error)) << error;
         run = std::make_unique<HeadlessRun>(s);

@@ -378,6 +378,22 @@ TEST_F(SceneRendererTest, SkyBoxFillsTheBackgroundInEveryDirection) {
         for (Px corner : {at(0, 0), at(W - 1, 0), at(0, H - 1), at(W - 1, H - 1)})
             EXPECT_FALSE(near(corner, {0x12, 0x34, 0x56}, 2)) << "no background left, face " << c.face;
     }
+    // A sky whose pictures are missing or cannot make a cube: the fog colour, when there is fog.
+    struct Missing {
+        std::array<ImagePtr, 6> faces;
+        bool fog;
+    } missing[] = {{{}, true}, {{faces[0], faces[1], nullptr, faces[3], faces[4], faces[5]}, true},
+                   {{faces[0], faces[1], std::make_shared<Image>(8, 8, 0xFF00FF00), faces[3], faces[4], faces[5]}, true},
+                   {{}, false}};
+    for (const Missing& m : missing) {
+        cubes["sky"] = m.faces;
+        scene.fog = {m.fog, 100, 200, 0x336699};
+        camera.lookAt = {0, 0, 1};
+        draw(0x123456);
+        EXPECT_TRUE(near(at(W / 2, H / 2), m.fog ? Px{0x33, 0x66, 0x99} : Px{0x12, 0x34, 0x56}, 2)) << m.fog;
+    }
+    cubes["sky"] = faces;
+    scene.fog = {};
     // Meshes stand in front of the sky.
     camera.position = {0, 0, -250};
     camera.lookAt = {0, 0, 0};

@@ -1,58 +1,21 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstring>
 #include <random>
 
+#include "TestZip.h"
 #include "platform/zip/ZipArchive.h"
 
 using plat::ZipArchive;
 
 namespace {
 
-struct Item {
-    std::string name;
-    std::string content;
-    bool directory = false;
-    bool store = false; // no compression
-};
+using Item = TestZip::Item;
 
-// Builds an archive in memory with libzip.
 std::vector<uint8_t> makeZip(const std::vector<Item>& items) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-    EXPECT_NE(out, nullptr);
-    zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-    EXPECT_NE(z, nullptr);
-    zip_source_keep(out);
-    for (const Item& it : items) {
-        if (it.directory) {
-            EXPECT_GE(zip_dir_add(z, it.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
-            continue;
-        }
-        // libzip reads the buffer at zip_close: hand it a copy it frees itself.
-        void* copy = nullptr;
-        if (!it.content.empty()) {
-            copy = std::malloc(it.content.size());
-            std::memcpy(copy, it.content.data(), it.content.size());
-        }
-        zip_source_t* s = zip_source_buffer(z, copy, it.content.size(), copy != nullptr);
-        zip_int64_t idx = zip_file_add(z, it.name.c_str(), s, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(idx, 0);
-        if (it.store) zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(z), 0);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(zip_source_open(out), 0);
-    zip_source_seek(out, 0, SEEK_END);
-    bytes.resize(static_cast<size_t>(zip_source_tell(out)));
-    zip_source_seek(out, 0, SEEK_SET);
-    EXPECT_EQ(zip_source_read(out, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
-    zip_source_close(out);
-    zip_source_free(out);
-    zip_error_fini(&err);
-    return bytes;
+    const std::string bytes = TestZip::make(items);
+    EXPECT_FALSE(bytes.empty());
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::string binary(size_t n) {

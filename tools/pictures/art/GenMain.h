@@ -2,6 +2,7 @@
 // The entry point every picture generator shares: `gen OUTDIR name...` writes OUTDIR/name.png for each
 // requested name, and fails on a name the generator does not know.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -12,6 +13,8 @@ namespace art {
 using Painter = std::function<void(const std::string& path)>;
 
 inline int runGenerators(int argc, char** argv, const std::map<std::string, Painter>& painters) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return std::printf("usage: %s OUTDIR NAME...\n", argv[0]), 0;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUTDIR NAME...\n", argv[0]);
         return 2;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "game/level/Level.h"
+#include "game/level/creation/CourseLimits.h"
+#include "platform/core/SafeText.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ bool GroundOutline::parse(const std::string& text, std::vector<Piece>* pieces, s
     if (openTail) *openTail = false;
     const std::vector<std::string> lines = splitAt(text, '\n');
     bool prevVertex = false;
+    size_t vertices = 0;
     Piece open;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
@@ -45,12 +48,30 @@ bool GroundOutline::parse(const std::string& text, std::vector<Piece>* pieces, s
             }
             const std::vector<std::string> f = splitAt(line, ' ');
             double x = 0, y = 0;
+            const std::string where = "ground outline line " + std::to_string(i + 1);
             if (f.size() < 3 || !readNumber(f[1], &x) || !readNumber(f[2], &y)) {
-                if (error) *error = "ground outline line " + std::to_string(i + 1) + " has no readable x and y: \"" + line + "\"";
+                if (error) *error = where + " has no readable x and y: " + plat::SafeText::quote(line);
+                return false;
+            }
+            for (const auto& [axis, v] : {std::pair{"x", x}, std::pair{"y", y}}) {
+                const std::string why = CourseLimits::outside(std::string("vertex ") + axis, v, CourseLimits::MAX_COORDINATE);
+                if (!why.empty()) {
+                    if (error) *error = where + ": " + why;
+                    return false;
+                }
+            }
+            if (++vertices > CourseLimits::MAX_GROUND_VERTICES) {
+                if (error) *error = "the ground outline holds more than the " + std::to_string(CourseLimits::MAX_GROUND_VERTICES) +
+                                    " vertices a course may hold";
                 return false;
             }
             open.points.push_back(Level::toPhys(x, y));
         } else if (prevVertex) {
+            if (pieces->size() >= CourseLimits::MAX_GROUND_PIECES) {
+                if (error) *error = "the ground outline holds more than the " + std::to_string(CourseLimits::MAX_GROUND_PIECES) +
+                                    " pieces a course may hold";
+                return false;
+            }
             pieces->push_back(open);
         }
         prevVertex = vertex;

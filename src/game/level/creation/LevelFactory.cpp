@@ -29,7 +29,9 @@
 #include "game/level/pickups/PortalPickup.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "game/level/creation/CourseLimits.h"
 #include "util/misc/Debug.h"
+#include "platform/core/SafeText.h"
 
 std::shared_ptr<Vehicle> LevelFactory::createVehicle() {
     _vehicle = std::make_shared<Vehicle>(_game, _level->getWorld());
@@ -92,18 +94,30 @@ void LevelFactory::parseObjects(const std::string& text) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) return fail(std::string("the object list does not parse as XML: ") + parsed.description());
+    const pugi::xml_node root = doc.document_element();
+    size_t count = 0;
+    for (pugi::xml_node obj = root.child("obj"); obj; obj = obj.next_sibling("obj")) ++count;
+    if (count > CourseLimits::MAX_OBJECTS)
+        return fail("the object list holds " + std::to_string(count) + " objects, more than the " +
+                    std::to_string(CourseLimits::MAX_OBJECTS) + " a course may hold");
     int index = 0;
     bool hasCheckpoint = false;
-    for (pugi::xml_node obj : doc.document_element().children("obj")) {
+    for (pugi::xml_node obj : root.children("obj")) {
         ++index;
         const std::string name = obj.child("name").text().get();
+        const std::string where = "object " + std::to_string(index) + " (" + plat::SafeText::quote(name) + ")";
         Vec3 pos, rot, size;
         const char* fields[3] = {"pos", "rot", "size"};
         Vec3* outs[3] = {&pos, &rot, &size};
+        const double limits[3] = {CourseLimits::MAX_COORDINATE, CourseLimits::MAX_ROTATION, CourseLimits::MAX_SIZE};
         for (int i = 0; i < 3; ++i) {
             const std::string t = obj.child(fields[i]).text().get();
-            if (!parseTriple(t, outs[i]))
-                return fail("object " + std::to_string(index) + " (\"" + name + "\") has an unreadable " + fields[i] + " \"" + t + "\"");
+            if (!parseTriple(t, outs[i])) return fail(where + " has an unreadable " + fields[i] + " " + plat::SafeText::quote(t));
+            const double v[3] = {outs[i]->x, outs[i]->y, outs[i]->z};
+            for (int k = 0; k < 3; ++k) {
+                const std::string why = CourseLimits::outside(std::string(fields[i]) + " " + "xyz"[k], v[k], limits[i]);
+                if (!why.empty()) return fail(where + ": " + why);
+            }
         }
         Vec3 position{pos.x, pos.y, -pos.z};
         Maker maker = makerFor(name);

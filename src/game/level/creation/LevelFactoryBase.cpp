@@ -1,5 +1,6 @@
 #include "game/level/creation/LevelFactoryBase.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "dataDef/LevelData.h"
@@ -64,6 +65,8 @@ void LevelFactoryBase::startLoading() {
 void LevelFactoryBase::onAssetsLoaded(bool ok, const std::string& data, const std::string& error) {
     if (_killed) return;
     if (!ok) return fail("the course zip cannot be loaded: " + error);
+    // The loader hands the course over whole: loaded and total bytes are known together.
+    _bytesTotal = _bytesLoaded = static_cast<double>(data.size());
     startPopulate(std::vector<uint8_t>(data.begin(), data.end()));
 }
 
@@ -157,6 +160,8 @@ void LevelFactoryBase::parseStatics(const std::string& text) {
     std::string error;
     bool openTail = false;
     if (!GroundOutline::parse(text, &pieces, &error, &openTail)) return fail(error);
+    // Without ground the car would fall for ever.
+    if (pieces.empty()) return fail("the ground outline holds no piece of ground");
     if (openTail) Debug::print("LevelFactoryBase.parseStatics(): the last run of vertex lines is not closed and makes no ground");
     // Check every piece first: a broken course builds none of its ground.
     std::vector<GroundOutline::Polygon> polygons(pieces.size());
@@ -190,9 +195,10 @@ double LevelFactoryBase::getFactoryProgress() const {
     const double bodies = _bodiesCreated ? 1 : 0;
     auto v = vehicleForProgress();
     const double vehicle = v && v->isReady() ? 1 : 0;
-    const double zip = _zipLoaded ? 1 : 0;
+    // Not a number until the download has reported its size: the whole progress is 0 then.
+    const double zip = _bytesLoaded / _bytesTotal;
     double p = (groups + bodies + vehicle + zip) / 4 + 0.000001;
-    if (p != p) p = 0;
+    if (!std::isfinite(p)) p = 0;
     if (p >= 1 && !_hasCompleted) p = 0.95;
     return p;
 }

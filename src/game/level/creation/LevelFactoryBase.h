@@ -81,6 +81,9 @@ public:
 
     // Turns the zip's bytes into stored entries and starts handing them over.
     void startPopulate(const std::vector<uint8_t>& bytes);
+    // Bytes of the course download so far and in all; both 0 until it reports them.
+    double bytesLoaded() const { return _bytesLoaded; }
+    double bytesTotal() const { return _bytesTotal; }
 
 protected:
     // The course cannot be built: trace it and stop every step.
@@ -96,6 +99,7 @@ protected:
     int _materialGroupIndex = 0;
     bool _hasCompleted = false;
     bool _zipLoaded = false;
+    double _bytesLoaded = 0, _bytesTotal = 0; // of the course download, once it reports them
     bool _killed = false;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "BrovikEventDispatcher.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "util/misc/NumberConversion.h"
 
 void RotationMeasurement::resetMeasure() {
     _totalAngleChange = 0;
@@ -15,7 +16,7 @@ int RotationMeasurement::roundTurns(double turns, double* adjusted) {
     if (turns > 0.75 && turns < 1) turns = 1;
     else if (turns < -0.75 && turns > -1) turns = -1;
     if (adjusted) *adjusted = turns;
-    return static_cast<int>(std::floor(turns + 0.5));
+    return NumberConversion::toInt(std::floor(turns + 0.5));
 }
 
 void RotationMeasurement::land() {

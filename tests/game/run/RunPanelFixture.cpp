@@ -1,0 +1,258 @@
+#include "RunPanelFixture.h"
+
+#include <GLES3/gl3.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AudioHub.h"
+#include "BrovikEventDispatcher.h"
+#include "Config.h"
+#include "TorvexBrovik.h"
+#include "UILayer.h"
+#include "cn/Quenzel/Vrin.h"
+#include "dataDef/LevelData.h"
+#include "game/Game.h"
+#include "platform/text/DeviceFonts.h"
+#include "platform/zip/ZipArchive.h"
+#include "ui/GameController.h"
+#include "ui/LevelPage.h"
+#include "ui/PanelLevels.h"
+#include "ui/PanelMenu.h"
+#include "ui/VehicleSelectStandIn.h"
+#include "util/communication/AssetsZipDispenser.h"
+#include "util/communication/GameServices.h"
+#include "util/data/Localization.h"
+#include "util/gui/ScreenTime.h"
+#include "util/misc/Debug.h"
+#include "util/misc/Key.h"
+#include "util/misc/Updater.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void resetProcessState() {
+    Updater::resetForTests();
+    BrovikEventDispatcher::resetForTests();
+    TorvexBrovik::resetForTests();
+    LevelData::resetForTests();
+    AssetsZipDispenser::resetForTests();
+    AudioHub::resetForTests();
+    Localization::resetForTests();
+    Key::resetForTests();
+    Vrin::resetForTests();
+    Config::resetForTests();
+    GameServices::reset();
+    ScreenTime::reset();
+}
+
+// Writes entries to a new zip file.
+bool writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) return false;
+    for (const auto& [name, content] : entries) {
+        zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
+        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+} // namespace
+
+void RunPanelTest::SetUp() {
+    resetProcessState();
+    std::string pattern = (fs::temp_directory_path() / "torvex-runpanel-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    assets = dir + "/assets";
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+}
+
+void RunPanelTest::TearDown() {
+    if (frame) frame->classic()->removeChildren();
+    root.reset();
+    pumping = {};
+    reading = {};
+    // The process-wide services hold timers of the application's scheduler: they go first.
+    resetProcessState();
+    urls.reset();
+    frame.reset();
+    app.reset();
+    unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
+    const char* built = std::getenv("TORVEX_ASSET_DIR");
+    if (!built || !fs::exists(fs::path(built) / "gfx.zip") || !fs::exists(fs::path(built) / "d05.zip")) return false;
+    width = w;
+    height = h;
+    fs::create_directories(assets);
+    for (const auto& e : fs::directory_iterator(built)) {
+        const fs::path to = fs::path(assets) / e.path().filename();
+        if (e.path().filename() == "gfx.zip" && !leaveOut.empty()) {
+            const std::string bytes = readFile(e.path());
+            std::string error;
+            auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
+            EXPECT_TRUE(zip) << error;
+            if (!zip) return false;
+            std::vector<std::pair<std::string, std::string>> kept;
+            for (const plat::ZipEntry& z : zip->entries())
+                if (!z.directory && !leaveOut.count(AssetsZipDispenser::baseName(z.name)))
+                    kept.emplace_back(z.name, std::string(z.bytes.begin(), z.bytes.end()));
+            EXPECT_TRUE(writeZip(to.string(), kept));
+        } else {
+            fs::create_symlink(fs::absolute(e.path()), to);
+        }
+    }
+
+    plat::Options o;
+    o.headless = true;
+    o.width = w;
+    o.height = h;
+    o.assetsDir = assets;
+    o.dataDir = dir + "/data";
+    app = std::make_unique<plat::Application>(o);
+    std::string error;
+    EXPECT_TRUE(app->init(&error)) << error;
+    plat::DeviceFonts::setAssetsDir(assets);
+    frame = std::make_unique<plat::StageFrame>(w, h);
+    EXPECT_TRUE(frame->attach(*app, &error)) << error;
+    urls = std::make_unique<plat::UrlService>(app->scheduler());
+    urls->mount("assets/", assets);
+    mixer = std::make_shared<plat::Mixer>();
+    GameServices::install(app->scheduler(), app->clock(), urls.get(), &ScreenTime::tweener(), mixer);
+    pumping = app->pump.scoped([this] {
+        urls->pump();
+        mixer->pump();
+        ScreenTime::update();
+    });
+    // After the stage frame has drawn: keep the picture for the test to look at.
+    reading = app->render.scoped([this] {
+        lastFrame.assign(static_cast<size_t>(width) * height * 4, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
+    });
+    TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
+    TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT, [] { return std::make_shared<VehicleSelectStandIn>(); });
+    root = std::make_shared<TorvexBrovik>();
+    frame->classic()->addChild(root);
+    root->start(*app, *frame);
+    return until([] { return TorvexBrovik::state() == TorvexBrovik::MENU_OPTION_MAIN; }, 600);
+}
+
+void RunPanelTest::replaceCourseZip(const std::string& id, const std::string& bytes) {
+    std::string lower = id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const fs::path p = fs::path(assets) / (lower + ".zip");
+    fs::remove(p);
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+void RunPanelTest::writeTinyCourse(const std::string& id, double goalX, bool withGroups) {
+    auto data = LevelData::getLevelByID(id);
+    ASSERT_TRUE(data);
+    std::string lower = id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto obj = [](const std::string& name, double x, double y) {
+        return "<obj><name>" + name + "</name><pos>" + std::to_string(x) + "," + std::to_string(y) +
+               ",0</pos><rot>0,0,0</rot><size>10,10,10</size></obj>\n";
+    };
+    std::string statics;
+    for (double x = -1000; x < goalX + 3000; x += 1000)
+        statics += "v " + std::to_string(x) + " -200 0\nv " + std::to_string(x + 1000) + " -200 0\nv " +
+                   std::to_string(x + 1000) + " 0 0\nv " + std::to_string(x) + " 0 0\nf 1 2 3 4\n";
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {lower + "/level_" + id + "_statics.obj", statics},
+        {lower + "/level_" + id + "_objs.xml",
+         "<objects>\n" + obj("checkp_1", 0, 40) + obj("goal_1", goalX, 0) + "</objects>\n"}};
+    for (const std::string& path : data->materialGroups)
+        if (withGroups)
+            entries.emplace_back(lower + "/level_" + id + "_gfx_" + LevelData::getIDFromPath(path) + ".obj",
+                             "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n");
+    const fs::path p = fs::path(assets) / (lower + ".zip");
+    fs::remove(p);
+    ASSERT_TRUE(writeZip(p.string(), entries));
+}
+
+void RunPanelTest::frames(int n) {
+    for (int i = 0; i < n; ++i) app->step();
+}
+
+bool RunPanelTest::until(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        app->step();
+    }
+    return done();
+}
+
+void RunPanelTest::tap(double x, double y) {
+    app->pointerEvent.emit(plat::PointerEvent{plat::PointerEvent::Phase::Down, float(x), float(y), 1, true});
+    app->pointerEvent.emit(plat::PointerEvent{plat::PointerEvent::Phase::Up, float(x), float(y), 1, true});
+}
+
+void RunPanelTest::key(int code, bool down) { app->keyEvent.emit(plat::KeyEvent{code, down}); }
+
+void RunPanelTest::tapOn(const plat::DisplayObject& target, double fy) {
+    const plat::Rect b = target.getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height * fy);
+}
+
+void RunPanelTest::pickCourseOnFirstPage(int index) {
+    frames(5);
+    auto menu = std::dynamic_pointer_cast<PanelMenu>(TorvexBrovik::uiLayer()->panel());
+    ASSERT_TRUE(menu && menu->btnPlay);
+    tapOn(*menu->btnPlay);
+    ASSERT_TRUE(until([] { return TorvexBrovik::state() == TorvexBrovik::MENU_OPTION_LEVEL_SELECT; }, 30));
+    frames(20);
+    auto levels = std::dynamic_pointer_cast<PanelLevels>(TorvexBrovik::uiLayer()->panel());
+    ASSERT_TRUE(levels);
+    // The title band at the top of the tile.
+    tapOn(*levels->pages()[0]->items()[static_cast<size_t>(index)], 0.06);
+    frames(2);
+    tapOn(*levels->btnNext());
+    ASSERT_TRUE(until([] { return TorvexBrovik::state() == TorvexBrovik::GAME; }, 30));
+}
+
+GameController* RunPanelTest::panel() const {
+    auto* layer = TorvexBrovik::uiLayer();
+    return layer ? dynamic_cast<GameController*>(layer->panel().get()) : nullptr;
+}
+
+Game* RunPanelTest::game() const {
+    auto* p = panel();
+    return p ? p->game() : nullptr;
+}
+
+Rgb RunPanelTest::pixel(int x, int y) const {
+    if (lastFrame.empty() || x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+    const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+    return {lastFrame[i], lastFrame[i + 1], lastFrame[i + 2]};
+}
+
+double RunPanelTest::litShare() const {
+    if (lastFrame.empty()) return 0;
+    size_t lit = 0;
+    for (size_t i = 0; i < lastFrame.size(); i += 4) lit += lastFrame[i] + lastFrame[i + 1] + lastFrame[i + 2] > 30;
+    return static_cast<double>(lit) / (lastFrame.size() / 4);
+}
+
+int RunPanelTest::liveGlObjects() {
+    // GL names are handed out from small numbers up: probing a generous range finds them all.
+    int n = 0;
+    for (GLuint id = 1; id < 20000; ++id) n += (glIsTexture(id) ? 1 : 0) + (glIsBuffer(id) ? 1 : 0);
+    return n;
+}

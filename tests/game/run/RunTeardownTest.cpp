@@ -1,0 +1,132 @@
+#include "RunPanelFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <unistd.h>
+
+#include "BrovikEventDispatcher.h"
+#include "TorvexBrovik.h"
+#include "UILayer.h"
+#include "dataDef/GeometryLibrary.h"
+#include "game/Game.h"
+#include "ui/GameController.h"
+#include "ui/PanelLevels.h"
+#include "util/misc/Key.h"
+#include "util/misc/Updater.h"
+
+namespace {
+double residentMb() {
+#ifdef __GLIBC__
+    malloc_trim(0); // what the allocator keeps for later is not the game's
+#endif
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+} // namespace
+
+// Twenty runs back to back, each left at another moment and to another screen: each leaves
+// nothing behind (listeners, caches, HUD layer, GL objects, memory).
+TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
+    if (!boot({}, 320, 192)) GTEST_SKIP() << "assets not built";
+    writeTinyCourse("D05", 900);
+    pickCourseOnFirstPage(0);
+
+    enum Moment { Loading, Countdown, MidRun, AfterGoal };
+    const char* names[] = {"loading", "countdown", "mid-run", "after the goal"};
+    size_t listeners = 0, bus = 0;
+    std::map<int, int> glBase;
+    double rssEarly = 0, rssLate = 0;
+    for (int run = 0; run < 20; ++run) {
+        const Moment moment = static_cast<Moment>(run % 4);
+        SCOPED_TRACE(std::string("run ") + std::to_string(run) + ", left " + names[moment]);
+        ASSERT_EQ(TorvexBrovik::state(), TorvexBrovik::GAME);
+        ASSERT_NE(game(), nullptr);
+        switch (moment) {
+        case Loading:
+            frames(3);
+            EXPECT_FALSE(game()->isCreated());
+            break;
+        case Countdown:
+            ASSERT_TRUE(until([this] { return game()->isCreated(); }, 400));
+            frames(70);
+            EXPECT_GT(game()->getTimeUntilStart(), 0);
+            break;
+        case MidRun:
+            ASSERT_TRUE(until([this] { return game()->hasStarted(); }, 600));
+            key(Key::UP, true);
+            frames(15);
+            EXPECT_FALSE(game()->isFinished());
+            break;
+        case AfterGoal:
+            ASSERT_TRUE(until([this] { return game()->hasStarted(); }, 600));
+            key(Key::UP, true);
+            ASSERT_TRUE(until([this] { return game()->isLevelComplete(); }, 900));
+            frames(5);
+            break;
+        }
+        key(Key::UP, false);
+
+        // Away: to the course select, the main menu, or straight into a new run.
+        const int away = run % 3;
+        if (away == 2) {
+            TorvexBrovik::setState(TorvexBrovik::GAME);
+            continue; // the old run is gone; the new one is the next turn
+        }
+        TorvexBrovik::setState(away == 0 ? TorvexBrovik::MENU_OPTION_LEVEL_SELECT : TorvexBrovik::MENU_OPTION_MAIN);
+        frames(3);
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_EQ(GameController::gameHud(), nullptr);
+        EXPECT_EQ(frame->hudLayer(), nullptr);
+        EXPECT_EQ(GeometryLibrary::size(), 0u);
+        EXPECT_EQ(app->frameRate(), 30);
+        EXPECT_EQ(TorvexBrovik::uiLayer()->loading(), nullptr);
+        const int gl = liveGlObjects();
+        const double rss = residentMb();
+        std::printf("run %2d left %-15s GL objects %d, resident %.1f MB\n", run, names[moment], gl, rss);
+        // Each screen keeps its own pictures on the GPU: compare like with like.
+        if (!glBase.count(away)) {
+            glBase[away] = gl;
+            listeners = Updater::getInstance().getNumListeners();
+            bus = BrovikEventDispatcher::getNumListeners();
+        } else {
+            EXPECT_EQ(Updater::getInstance().getNumListeners(), listeners);
+            EXPECT_EQ(BrovikEventDispatcher::getNumListeners(), bus);
+            EXPECT_LE(gl, glBase[away] + 2) << "GL textures and buffers stay flat";
+        }
+        // Memory is compared once every moment has been seen (a full run sets the allocator's
+        // working size).
+        if (run >= 4) (run < 12 ? rssEarly : rssLate) = std::max(run < 12 ? rssEarly : rssLate, rss);
+        // Back into a run.
+        if (away == 0) {
+            auto levels = std::dynamic_pointer_cast<PanelLevels>(TorvexBrovik::uiLayer()->panel());
+            ASSERT_TRUE(levels);
+            tapOn(*levels->btnNext());
+        } else {
+            TorvexBrovik::setState(TorvexBrovik::GAME);
+        }
+        ASSERT_TRUE(until([] { return TorvexBrovik::state() == TorvexBrovik::GAME; }, 30));
+    }
+    // The sanitizer keeps freed memory aside on purpose; without it the later runs need no
+    // more memory than the earlier ones.
+    if (!kSanitized) {
+        EXPECT_LT(rssLate, rssEarly + 10) << "resident memory stays flat";
+    }
+}
