@@ -497,6 +497,12 @@ void GameHud::kill() {
     Updater::getInstance().removeDelayedCalls(this);
     if (countDownText_) ScreenTime::tweener().cancelTarget(countDownText_);
     if (introGroup_) ScreenTime::tweener().cancelTarget(introGroup_);
+    // A popup of this run still up (the screen changed without it) goes with the run.
+    if (auto* layer = TorvexBrovik::uiLayer()) {
+        layer->removePopup(pausePanel_.get());
+        layer->removePopup(portalPanel_.get());
+        layer->removePopup(levelResPanel_.get());
+    }
     touchUp_ = touchDown_ = touchLeft_ = touchRight_ = false;
     keysUp_ = keysDown_ = keysLeft_ = keysRight_ = false;
     game_ = nullptr;
