@@ -149,4 +149,16 @@ void UILayer::popClose(std::function<void()> onClose) {
     ScreenTime::tweener().to(popupScreen_, SLIDE_SECONDS, {{"y", -popupScreen_->height()}}, std::move(options));
 }
 
+void UILayer::removePopup(const plat::DisplayObject* popup) {
+    if (!popupScreen_ || !popup || popup->parent() != popupScreen_.get()) return;
+    ScreenTime::tweener().cancelTarget(popupScreen_);
+    if (auto* p = popupScreen_->parent()) p->removeChild(popupScreen_.get());
+    if (muteSound_) {
+        AudioHub::setSoundEnabled(storedOn("sound_muted"));
+        AudioHub::setMusicEnabled(storedOn("music_muted"));
+    }
+    muteSound_ = false;
+    popupScreen_.reset();
+}
+
 bool UILayer::popup() const { return popupScreen_ && muteSound_; }

@@ -31,6 +31,8 @@ public:
     void popUp(std::shared_ptr<plat::DisplayObject> popup, bool mute = true);
     // Slides the sheet out; onClose runs once it is gone. Without a sheet nothing happens.
     void popClose(std::function<void()> onClose = {});
+    // Takes the sheet away at once when it shows this popup (its screen is gone).
+    void removePopup(const plat::DisplayObject* popup);
     // A sheet exists and its popup muted sound.
     bool popup() const;
 

@@ -35,8 +35,8 @@ HeadlessRun::HeadlessRun(Settings settings) : _settings(std::move(settings)) {
     services.urls = _urls.get();
     services.seed = _settings.seed;
     services.setFrameRate = [this](int fps) { _frameMs = 1000.0 / fps; };
-    _game = std::make_unique<Game>(&_hud, services);
-    _hud.setGame(_game.get());
+    _game = std::make_unique<Game>(&activeHud(), services);
+    activeHud().setGame(_game.get());
     updater.addListener(this);
 }
 
@@ -45,7 +45,7 @@ HeadlessRun::~HeadlessRun() {
     updater.removeListener(this);
     BrovikEventDispatcher::removeListener(this);
     _game->kill();
-    _hud.kill();
+    activeHud().kill();
     _game.reset();
     _persistent.reset();
     _urls.reset();
@@ -71,7 +71,7 @@ std::string HeadlessRun::brokenReason() const {
 }
 
 bool HeadlessRun::frame() {
-    if (over()) return false;
+    if (over() && !_settings.framesAfterTheEnd) return false;
     if (!_game->isCreated() && _frames >= _settings.maxLoadingFrames) return false;
     // Loads finish before the frame that takes them, so every run sees them at the same frame.
     _scheduler.waitForWork(10000);
@@ -113,15 +113,16 @@ void HeadlessRun::update(double dt, int tick) {
     if (!_game) return;
     if (_game->isCreated() && !_game->paused()) applyInputs();
     _game->update(dt, tick);
+    if (afterUpdate) afterUpdate(dt, tick);
 }
 
 void HeadlessRun::onLevelObjectEvent(LevelObject* object, const std::string& type) {
     _events.push_back({_game->hasStarted() ? _game->getGameTick() - 1 : -1, type, object ? object->nameID() : ""});
     _game->onLevelObjectEvent(object, type);
-    _hud.onLevelObjectEvent(object, type);
+    activeHud().onLevelObjectEvent(object, type);
 }
 
-void HeadlessRun::onLevelComplete(const LevelResult& result) { _hud.onLevelComplete(result); }
+void HeadlessRun::onLevelComplete(const LevelResult& result) { activeHud().onLevelComplete(result); }
 
 nlohmann::json HeadlessRun::report() const {
     nlohmann::json j;

@@ -33,6 +33,11 @@ public:
         std::string dataDir;           // empty: a temporary folder, removed afterwards
         std::vector<std::pair<std::string, std::string>> mounts; // load prefix -> folder
         DriveInputs inputs;
+        // The HUD the run talks to instead of the built-in headless one (its key flags then
+        // come from that HUD, not from the inputs). Must outlive the run.
+        IGameHud* hud = nullptr;
+        // Frames go on after the run is over (a HUD's popups still move).
+        bool framesAfterTheEnd = false;
     };
     struct Event {
         int tick;         // game tick; -1 before the start signal
@@ -54,12 +59,17 @@ public:
 
     Game& game() { return *_game; }
     HeadlessHud& hud() { return _hud; }
+    // The HUD the run talks to: Settings::hud when given, else the headless one.
+    IGameHud& activeHud() { return _settings.hud ? *_settings.hud : _hud; }
+    plat::ManualClock& clock() { return _clock; }
     plat::Scheduler& scheduler() { return _scheduler; }
     const std::vector<Event>& events() const { return _events; }
     int frames() const { return _frames; }
     std::string brokenReason() const;
     // Called at the start of every panel update, before the script and the game.
     std::function<void()> beforeUpdate;
+    // Called at the end of every panel update, after the game's (a real HUD updates here).
+    std::function<void(double dt, int tick)> afterUpdate;
 
     void update(double dt, int tick) override;
     void onLevelObjectEvent(LevelObject* object, const std::string& type) override;

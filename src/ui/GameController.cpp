@@ -9,7 +9,8 @@
 #include "platform/display/Event.h"
 #include "platform/hud/HudLayer.h"
 #include "platform/stage/StageFrame.h"
-#include "ui/hud/EmptyGameHud.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TextureManager.h"
 #include "util/communication/GameServices.h"
 #include "util/data/Localization.h"
 #include "util/misc/Updater.h"
@@ -42,7 +43,7 @@ GameController::~GameController() {
     teardown();
 }
 
-plat::HudSpritePtr GameController::createHudRoot() { return std::make_shared<EmptyGameHud>(); }
+plat::HudSpritePtr GameController::createHudRoot() { return std::make_shared<GameHud>(); }
 
 void GameController::start() {
     if (_started) return;
@@ -90,6 +91,8 @@ void GameController::teardown() {
     if (_frame && _frame->hudLayer() == _hudLayer) _frame->setHudLayer(nullptr);
     if (_hudLayer) _hudLayer->dispose();
     _hudLayer.reset();
+    // The HUD's pictures live for one run.
+    TextureManager::dispose();
     _hud = nullptr;
     _game.reset();
     _frame = nullptr;

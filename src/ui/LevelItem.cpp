@@ -31,8 +31,9 @@ LevelItem::LevelItem(int level, PanelLevels*) : _level(level) {
     ld = LevelData::getLevel(level);
     if (ld && Persistent::isOpen()) lr = Persistent::getLevelResult(ld->id);
 
+    // The background takes part in the hit test: with the tile's children closed to the mouse,
+    // a tap anywhere on the tile is the tile's.
     bg = plat::Sprite::create();
-    bg->setMouseEnabled(false);
     auto& g = bg->graphics();
     g.beginBitmapFill(AssetsZipDispenser::getBitmapData("common_bg"), {}, true, true);
     g.drawRect(0, 0, SIZE, SIZE);

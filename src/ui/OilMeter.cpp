@@ -95,6 +95,12 @@ OilMeter::~OilMeter() {
     if (registered_) Vrin::removeRecoverObserver(observer_.get());
 }
 
+void OilMeter::leaveRecovery() {
+    if (!registered_) return;
+    Vrin::removeRecoverObserver(observer_.get());
+    registered_ = false;
+}
+
 void OilMeter::placeLitres(double oilNow) {
     oilTF_->setText(litresText(oilNow));
     oilTF_->setX(std::trunc((bg_->width() - oilTF_->width()) / 2));

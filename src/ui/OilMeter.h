@@ -19,6 +19,8 @@ public:
 
     void update(double oilNow, double oilMax);
     void updateWaitTime(const std::string& txt);
+    // Stops counting the timed refill (a gauge that will never be shown).
+    void leaveRecovery();
 
     // Inspection (tests, layout).
     const std::shared_ptr<plat::Shape>& oilUI() const { return oilUI_; }

@@ -4,7 +4,9 @@
 #include "TorvexBrovik.h"
 #include "cn/Quenzel/Vrin.h"
 #include "dataDef/LevelData.h"
+#include "platform/display/DisplayRoot.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/TransformGestureEvent.h"
 #include "util/data/Localization.h"
 #include "util/gui/ScreenTime.h"
 #include "util/gui/StdLabel.h"
@@ -58,16 +60,26 @@ PanelLevels::PanelLevels() {
         onNext();
     });
 
-    // No gesture events on this runtime: paging follows pointer drags on the root.
+    // Phones page by the swipe gesture; elsewhere pointer drags on the root page.
     if (auto root = TorvexBrovik::instancePtr()) {
         _inputRoot = root;
-        _downListener = root->addEventListener(plat::MouseEvent::MOUSE_DOWN, [this](plat::Event& e) {
-            auto& m = static_cast<plat::MouseEvent&>(e);
-            onPress(m.stageX, e.targetAs<BitmapButton>() != nullptr);
-        });
-        _upListener = root->addEventListener(plat::MouseEvent::MOUSE_UP, [this](plat::Event& e) {
-            onRelease(static_cast<plat::MouseEvent&>(e).stageX);
-        });
+        if (Vrin::IsAndroid() || Vrin::IsIOS()) {
+            if (auto* stage = root->stage()) {
+                stage->setGestureMode(true);
+                _gestureStage = std::static_pointer_cast<plat::DisplayRoot>(stage->shared_from_this());
+            }
+            _swipeListener = root->addEventListener(plat::TransformGestureEvent::GESTURE_SWIPE, [this](plat::Event& e) {
+                onSwipe(static_cast<plat::TransformGestureEvent&>(e).offsetX);
+            });
+        } else {
+            _downListener = root->addEventListener(plat::MouseEvent::MOUSE_DOWN, [this](plat::Event& e) {
+                auto& m = static_cast<plat::MouseEvent&>(e);
+                onPress(m.stageX, e.targetAs<BitmapButton>() != nullptr);
+            });
+            _upListener = root->addEventListener(plat::MouseEvent::MOUSE_UP, [this](plat::Event& e) {
+                onRelease(static_cast<plat::MouseEvent&>(e).stageX);
+            });
+        }
     }
     _removedListener = addEventListener(plat::Event::REMOVED_FROM_STAGE, [this](plat::Event& e) {
         if (e.target() == this) detachInput();
@@ -83,7 +95,11 @@ void PanelLevels::detachInput() {
     if (auto root = _inputRoot.lock()) {
         root->removeEventListener(_downListener);
         root->removeEventListener(_upListener);
+        root->removeEventListener(_swipeListener);
     }
+    // Back to touch points for the screens that follow.
+    if (auto stage = _gestureStage.lock()) stage->setGestureMode(false);
+    _gestureStage.reset();
     _inputRoot.reset();
     if (_btnBack) _btnBack->removeEventListeners(plat::MouseEvent::CLICK);
     if (_btnNext) _btnNext->removeEventListeners(plat::MouseEvent::CLICK);

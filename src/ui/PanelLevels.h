@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "platform/display/Sprite.h"
+
+namespace plat {
+class DisplayRoot;
+}
 #include "ui/LevelPage.h"
 #include "util/gui/BitmapButton.h"
 
@@ -43,5 +47,6 @@ private:
     bool _moving = false;
     double _prevMouseX = NAN;
     std::weak_ptr<plat::DisplayObject> _inputRoot;
-    uint64_t _downListener = 0, _upListener = 0, _removedListener = 0;
+    std::weak_ptr<plat::DisplayRoot> _gestureStage; // set while this screen switched gestures on
+    uint64_t _downListener = 0, _upListener = 0, _swipeListener = 0, _removedListener = 0;
 };

@@ -473,6 +473,11 @@ void DeviceFonts::setAssetsDir(const std::string& assetsDir) {
     g_defaultAssetsDirSet = true;
 }
 
+std::string DeviceFonts::assetsDir() {
+    std::lock_guard lock(g_defaultDirMutex);
+    return g_defaultAssetsDirSet ? g_defaultAssetsDir : Options{}.resolvedAssetsDir();
+}
+
 DeviceFonts& DeviceFonts::instance() {
     static DeviceFonts fonts([] {
         std::lock_guard lock(g_defaultDirMutex);

@@ -28,6 +28,8 @@ public:
     // plat::Options is used (--assets aside: TORVEX_ASSET_DIR, else "assets" near the executable).
     static DeviceFonts& instance();
     static void setAssetsDir(const std::string& assetsDir);
+    // The assets folder the fonts come from: the one set, else the default one.
+    static std::string assetsDir();
     // <assetsDir>/fonts (when assetsDir is not empty) followed by the system font folders.
     static std::vector<std::string> defaultSearchDirs(const std::string& assetsDir);
 

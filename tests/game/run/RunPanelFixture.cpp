@@ -1,5 +1,8 @@
 #include "RunPanelFixture.h"
 
+#include "Persistent.h"
+#include "util/data/PlayerProfile.h"
+
 #include <GLES3/gl3.h>
 #include <zip.h>
 
@@ -150,7 +153,11 @@ bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
     root = std::make_shared<TorvexBrovik>();
     frame->classic()->addChild(root);
     root->start(*app, *frame);
-    return until([] { return TorvexBrovik::state() == TorvexBrovik::MENU_OPTION_MAIN; }, 600);
+    const bool up = until([] { return TorvexBrovik::state() == TorvexBrovik::MENU_OPTION_MAIN; }, 600);
+    // A returning player: the first-play intro (the HUD's own tests cover it) would hold the
+    // countdown until six taps.
+    if (up && Persistent::isOpen()) Persistent::getPlayerProfile().setValue("firstplay", "f");
+    return up;
 }
 
 void RunPanelTest::replaceCourseZip(const std::string& id, const std::string& bytes) {

@@ -101,8 +101,10 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
         const int gl = liveGlObjects();
         const double rss = residentMb();
         std::printf("run %2d left %-15s GL objects %d, resident %.1f MB\n", run, names[moment], gl, rss);
-        // Each screen keeps its own pictures on the GPU: compare like with like.
-        if (!glBase.count(away)) {
+        // Each screen keeps its own pictures on the GPU: compare like with like. The first runs
+        // fill the screens' one-time caches (the HUD's texts and the popups' filtered labels
+        // make pooled targets once), so the base is taken once every moment has been seen.
+        if (!glBase.count(away) || run < 4) {
             glBase[away] = gl;
             listeners = Updater::getInstance().getNumListeners();
             bus = BrovikEventDispatcher::getNumListeners();

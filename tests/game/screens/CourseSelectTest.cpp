@@ -2,6 +2,7 @@
 
 #include "ui/LevelItem.h"
 #include "ui/PanelLevels.h"
+#include "platform/display/TransformGestureEvent.h"
 
 class CourseSelectTest : public ScreensFixture {
 protected:
@@ -110,6 +111,43 @@ TEST_F(CourseSelectTest, TappingATileOnAnotherPageMovesTheSelection) {
     EXPECT_EQ(LevelData::selectedLevel->index, 5);
 }
 
+TEST_F(CourseSelectTest, TapAnywhereOnATileSelectsIt) {
+    // Points of the tile in its own 250 x 250 units: the caption band, the thumbnail's middle,
+    // the bottom band and near the corners.
+    const std::pair<double, double> points[] = {{125, 15}, {125, 125}, {125, 235}, {5, 60}, {245, 190}};
+    auto panel = open();
+    for (int tileIndex = 0; tileIndex < 3; ++tileIndex) {
+        for (const auto& [lx, ly] : points) {
+            SCOPED_TRACE(::testing::Message() << "tile " << tileIndex << " at " << lx << "," << ly);
+            // Start from another tile so that every tap has to move the selection.
+            const int other = (tileIndex + 1) % 3;
+            auto otherTile = panel->pages()[0]->items()[other];
+            double ox, oy;
+            otherTile->localToGlobal(125, 125, &ox, &oy);
+            tapAt(ox, oy);
+            ASSERT_EQ(LevelData::selectedLevel->index, other);
+            auto tile = panel->pages()[0]->items()[tileIndex];
+            double x, y;
+            tile->localToGlobal(lx, ly, &x, &y);
+            tapAt(x, y);
+            EXPECT_TRUE(tile->selected());
+            EXPECT_FALSE(otherTile->selected());
+            EXPECT_EQ(LevelItem::selectedItem(), tile);
+            EXPECT_EQ(LevelData::selectedLevel->index, tileIndex);
+        }
+    }
+}
+
+TEST_F(CourseSelectTest, TapBesideTheTilesKeepsTheSelection) {
+    auto panel = open();
+    auto first = panel->pages()[0]->items()[0];
+    double x, y;
+    first->localToGlobal(125, -20, &x, &y);
+    tapAt(x, y);
+    EXPECT_TRUE(first->selected());
+    EXPECT_EQ(LevelData::selectedLevel->index, 0);
+}
+
 TEST_F(CourseSelectTest, TileShowsTimeAndMedalOnlyWithAResult) {
     saveResult(0, 20000);
     auto panel = open();
@@ -163,4 +201,44 @@ TEST_F(CourseSelectTest, LeavingDuringAPageMoveStopsItsTweens) {
     TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_MAIN);
     advance(700); // the page outlives its screen here; its tween must not run on
     EXPECT_DOUBLE_EQ(page->x(), x);
+}
+
+TEST_F(CourseSelectTest, SwipesPageOnPhonesAndDragsElsewhere) {
+    struct Case {
+        const char* platform;
+        bool touch;
+        double dx, dy;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Android", true, -120, 0, 0, 1},  // to the left: the next page
+        {"Android", true, 120, 0, 1, 0},   // to the right: back
+        {"Android", true, 0, 120, 1, 0},   // a vertical swipe also goes back
+        {"Android", true, -20, 0, 0, 0},   // too short for a swipe
+        {"Android", false, -120, 0, 0, 0}, // the mouse never swipes, and phones do not drag
+        {"iOS", true, -120, 0, 0, 1},
+        {"Linux", true, -120, 0, 0, 1},    // a desktop touch screen drags
+        {"Linux", false, -120, 0, 0, 1},
+        {"Linux", false, 120, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.platform << " touch " << c.touch << " " << c.dx << "," << c.dy);
+        Vrin::setPlatformName(std::string(c.platform));
+        auto panel = open();
+        EXPECT_EQ(stage->gestureMode(), std::string(c.platform) != "Linux");
+        while (panel->currentPage() < c.from) {
+            panel->nextPage();
+            advance(700);
+        }
+        // On the empty band between the tiles and the buttons.
+        const double x = 400, y = 80;
+        stage->pointerDown(x, y, c.touch);
+        stage->pointerMove(x + c.dx / 2, y + c.dy / 2);
+        stage->pointerUp(x + c.dx, y + c.dy, c.touch);
+        EXPECT_EQ(panel->currentPage(), c.to);
+        advance(700);
+        TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_MAIN);
+        EXPECT_FALSE(stage->gestureMode());
+        EXPECT_FALSE(root->hasEventListener(plat::TransformGestureEvent::GESTURE_SWIPE));
+    }
 }

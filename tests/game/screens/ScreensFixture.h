@@ -114,9 +114,23 @@ protected:
         }
     }
 
-    static void click(const std::shared_ptr<plat::DisplayObject>& target) {
-        plat::MouseEvent e(plat::MouseEvent::CLICK, true, 0, 0);
-        target->dispatchEvent(e);
+    // A press and a release at a screen point, as the window delivers them to the stage.
+    void tapAt(double x, double y, bool touch = false) {
+        stage->pointerDown(x, y, touch);
+        stage->pointerUp(x, y, touch);
+    }
+
+    // Taps the middle of the object's bounds on the screen. The tap must land on the object
+    // (or inside it): a covered or untouchable control fails here instead of passing silently.
+    void click(const std::shared_ptr<plat::DisplayObject>& target) {
+        ASSERT_TRUE(target);
+        const plat::Rect b = target->getBounds(nullptr);
+        const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+        const auto hit = stage->hitAt(x, y);
+        bool onTarget = false;
+        for (const plat::DisplayObject* o = hit.target; o && !onTarget; o = o->parent()) onTarget = o == target.get();
+        ASSERT_TRUE(onTarget) << "a tap at (" << x << ", " << y << ") does not reach the object";
+        tapAt(x, y);
     }
 
     UILayer& layer() { return *TorvexBrovik::uiLayer(); }

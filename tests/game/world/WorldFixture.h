@@ -142,6 +142,8 @@ protected:
         s.maxTicks = maxTicks;
         s.mounts.push_back({"course/", dir_});
         s.dataDir = dir_ + "/data";
+        s.hud = runHud;
+        s.framesAfterTheEnd = runHud != nullptr;
         std::filesystem::create_directories(s.dataDir);
         return s;
     }
@@ -160,5 +162,6 @@ protected:
     }
 
     std::string dir_;
+    IGameHud* runHud = nullptr; // the HUD of the next run; null: the headless one
     std::unique_ptr<HeadlessRun> run;
 };

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "TorvexBrovik.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Application.h"
+#include "platform/core/InputEvents.h"
+#include "platform/net/UrlService.h"
+#include "platform/stage/StageFrame.h"
+#include "platform/text/DeviceFonts.h"
+#include "util/communication/GameServices.h"
+#include "ui/GameController.h"
+#include "ui/VehicleSelectStandIn.h"
+#include "util/gui/ScreenTime.h"
+
+// The whole game in this process, set up as its entry point does, headless: a virtual clock,
+// the offscreen window and the shipped assets. Input goes in as the window delivers it
+// (pointer and key events at screen coordinates); frames are stepped by the caller.
+// One per process: the game's class-wide state is made once.
+class GameProcess {
+public:
+    GameProcess(const std::string& dataDir, int width = 800, int height = 480, const std::string& platform = "Linux") {
+        plat::Options options;
+        options.headless = true;
+        const char* assets = std::getenv("TORVEX_ASSET_DIR");
+        options.assetsDir = assets ? assets : "";
+        options.dataDir = dataDir;
+        options.width = width;
+        options.height = height;
+        options.platformName = platform;
+        app_ = std::make_unique<plat::Application>(options);
+        if (!app_->init(&error_)) return;
+        plat::DeviceFonts::setAssetsDir(options.assetsDir);
+        frame_ = std::make_unique<plat::StageFrame>(app_->width(), app_->height());
+        if (!frame_->attach(*app_, &error_)) return;
+        urls_ = std::make_unique<plat::UrlService>(app_->scheduler());
+        urls_->mount("assets/", options.assetsDir);
+        mixer_ = std::make_shared<plat::Mixer>();
+        GameServices::install(app_->scheduler(), app_->clock(), urls_.get(), &ScreenTime::tweener(), mixer_);
+        pumping_ = app_->pump.scoped([this] {
+            urls_->pump();
+            mixer_->pump();
+            ScreenTime::update();
+        });
+        // The screens that live outside the menus' own layer, as the entry point sets them.
+        TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
+        if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
+            TorvexBrovik::setPanelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT,
+                                          [] { return std::make_shared<VehicleSelectStandIn>(); });
+        root_ = std::make_shared<TorvexBrovik>();
+        frame_->classic()->addChild(root_);
+        root_->ready.connect([this] { ready_ = true; });
+        root_->failed.connect([this](const std::string& why) { error_ = why; });
+        root_->start(*app_, *frame_);
+    }
+    ~GameProcess() {
+        if (frame_) frame_->classic()->removeChildren();
+        root_.reset();
+        GameServices::reset();
+        ScreenTime::reset();
+    }
+
+    const std::string& error() const { return error_; }
+    // Frames until the main menu is up.
+    bool launch(int maxFrames = 900) {
+        return until([this] { return ready_ || !error_.empty(); }, maxFrames) && ready_;
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) app_->step();
+    }
+    // Steps until done() holds (checked before each frame); false when it never did.
+    bool until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            app_->step();
+        }
+        return done();
+    }
+
+    void pointer(plat::PointerEvent::Phase phase, double x, double y, bool touch = false) {
+        app_->pointerEvent.emit(plat::PointerEvent{phase, static_cast<float>(x), static_cast<float>(y), touch ? 1 : 0, touch});
+    }
+    void tap(double x, double y) {
+        pointer(plat::PointerEvent::Phase::Down, x, y);
+        pointer(plat::PointerEvent::Phase::Up, x, y);
+    }
+    template <class T>
+    void tapOn(const T& object) {
+        auto b = object->getBounds(nullptr);
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    void drag(double x0, double y0, double x1, double y1) {
+        pointer(plat::PointerEvent::Phase::Down, x0, y0);
+        step();
+        pointer(plat::PointerEvent::Phase::Move, (x0 + x1) / 2, (y0 + y1) / 2);
+        step();
+        pointer(plat::PointerEvent::Phase::Up, x1, y1);
+    }
+    void key(int code, bool down) { app_->keyEvent.emit(plat::KeyEvent{code, down}); }
+
+    plat::Application& app() { return *app_; }
+    plat::StageFrame& frame() { return *frame_; }
+
+private:
+    std::string error_;
+    std::unique_ptr<plat::Application> app_;
+    std::unique_ptr<plat::StageFrame> frame_;
+    std::unique_ptr<plat::UrlService> urls_;
+    std::shared_ptr<plat::Mixer> mixer_;
+    plat::Connection pumping_;
+    std::shared_ptr<TorvexBrovik> root_;
+    bool ready_ = false;
+};

@@ -1,0 +1,240 @@
+// The game end to end through the input a player gives: taps, drags and keys at screen
+// coordinates, delivered as the window delivers them. Each case runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameProcess.h"
+#include "Persistent.h"
+#include "UILayer.h"
+#include "dataDef/LevelData.h"
+#include "dataDef/LevelResult.h"
+#include "dataDef/MedalData.h"
+#include "game/DriveInputs.h"
+#include "game/Game.h"
+#include "platform/display/TextField.h"
+#include "ui/GameController.h"
+#include "ui/LevelItem.h"
+#include "ui/LevelResultPanel.h"
+#include "ui/PanelLevels.h"
+#include "ui/PanelMenu.h"
+#include "ui/PausePanel.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/ScorePopup.h"
+#include "util/data/Formatter.h"
+#include "util/misc/Key.h"
+
+namespace {
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("torvex_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        // A small window: every frame is drawn by the software renderer.
+        game = std::make_unique<GameProcess>(dir.string(), 480, 288);
+        ASSERT_TRUE(game->error().empty()) << game->error();
+        ASSERT_TRUE(game->launch()) << game->error();
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    template <class T>
+    std::shared_ptr<T> panel() {
+        auto* layer = TorvexBrovik::uiLayer();
+        return layer ? std::dynamic_pointer_cast<T>(layer->panel()) : nullptr;
+    }
+    GameController* run() { return panel<GameController>().get(); }
+    GameHud* hud() { return run() ? dynamic_cast<GameHud*>(run()->hud()) : nullptr; }
+    template <class T>
+    std::shared_ptr<T> popup() {
+        auto sheet = TorvexBrovik::uiLayer()->popupScreen();
+        if (!sheet || sheet->numChildren() == 0 || sheet->y() != 0) return nullptr;
+        return std::dynamic_pointer_cast<T>(sheet->getChildAt(0));
+    }
+    template <class T>
+    std::shared_ptr<T> untilPopup(int maxFrames = 600) {
+        std::shared_ptr<T> p;
+        game->until([&] { return static_cast<bool>(p = popup<T>()); }, maxFrames);
+        return p;
+    }
+    void untilNoPopup() {
+        EXPECT_TRUE(game->until([] { return !TorvexBrovik::uiLayer()->popupScreen(); }, 120));
+    }
+
+    // Main menu -> course select.
+    void play() {
+        ASSERT_TRUE(game->until([&] { return panel<PanelMenu>() && panel<PanelMenu>()->btnPlay->alpha() > 0.99; }, 300))
+            << TorvexBrovik::state() << " " << (panel<PanelMenu>() ? panel<PanelMenu>()->btnPlay->alpha() : -1);
+        game->tapOn(panel<PanelMenu>()->btnPlay);
+        ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 30));
+        game->step(5);
+    }
+    // Next -> (vehicle select) -> the run, up to its countdown, through the first-play intro.
+    void next() {
+        game->tapOn(panel<PanelLevels>()->btnNext());
+        ASSERT_TRUE(game->until([&] { return hud() != nullptr; }, 300)) << TorvexBrovik::state();
+        untilCountDown();
+    }
+    void untilCountDown() {
+        ASSERT_TRUE(game->until([&] { return hud()->introSprite() || hud()->countDownText(); }, 3000));
+        for (int i = 0; i < 6 && hud()->introSprite(); ++i) {
+            game->tap(game->app().width() / 2.0, game->app().height() / 2.0);
+            game->step(3);
+        }
+        ASSERT_TRUE(hud()->countDownText());
+    }
+
+    // Feeds a stored best run's keys so that the car gets each one at its game tick: the HUD
+    // reads the keys at the end of a frame for the next frame's tick; the reset button acts at
+    // once, before the tick.
+    void drive(const DriveInputs& inputs, int maxFrames = 20000) {
+        const auto& cmds = inputs.commands();
+        size_t next = 0;
+        for (int f = 0; f < maxFrames && !run()->game()->isFinished(); ++f) {
+            Game& g = *run()->game();
+            const int readFor = g.hasStarted() ? g.getGameTick() + 1 : (g.getTimeUntilStart() <= 42 ? 1 : -1);
+            const int resetAt = g.hasStarted() ? g.getGameTick() : -1;
+            while (next < cmds.size()) {
+                const auto& c = cmds[next];
+                if (c.action == DriveInputs::Action::Reset) {
+                    if (c.tick > resetAt) break;
+                    game->tapOn(hud()->resetBtn());
+                } else {
+                    if (c.tick > readFor) break;
+                    const int code = c.action == DriveInputs::Action::Up     ? Key::UP
+                                     : c.action == DriveInputs::Action::Down ? Key::DOWN
+                                     : c.action == DriveInputs::Action::Left ? Key::LEFT
+                                                                              : Key::RIGHT;
+                    game->key(code, c.on);
+                }
+                ++next;
+            }
+            game->step();
+        }
+        for (int code : {Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT}) game->key(code, false);
+    }
+    static DriveInputs storedRun(const std::string& id) {
+        const char* src = std::getenv("TORVEX_SOURCE_DIR");
+        std::ifstream in(std::string(src ? src : ".") + "/tools/runs/" + id + ".inputs");
+        std::stringstream text;
+        text << in.rdbuf();
+        DriveInputs inputs;
+        std::string error;
+        EXPECT_TRUE(inputs.parse(text.str(), &error)) << id << ": " << error;
+        return inputs;
+    }
+    std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        for (const auto& c : hud()->children())
+            if (auto p = std::dynamic_pointer_cast<ScorePopup>(c)) out.push_back(p->textField()->text());
+        return out;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<GameProcess> game;
+};
+
+TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
+    play();
+    // The second page, its second tile: the fifth course.
+    const double w = game->app().width(), h = game->app().height();
+    game->drag(0.8 * w, 0.19 * h, 0.3 * w, 0.19 * h); // on the band above the tiles
+    game->step(30);
+    auto levels = panel<PanelLevels>();
+    ASSERT_EQ(levels->currentPage(), 1);
+    game->tapOn(levels->pages()[1]->items()[1]);
+    ASSERT_TRUE(LevelData::selectedLevel);
+    ASSERT_EQ(LevelData::selectedLevel->index, 4);
+    const auto course = LevelData::selectedLevel;
+    next();
+    ASSERT_EQ(run()->game()->getLevelData(), course);
+
+    drive(storedRun(course->id));
+    ASSERT_TRUE(run()->game()->isFinished()) << "the stored run of " << course->id << " did not reach the goal";
+    bool goal = false;
+    game->until([&] {
+        for (const auto& m : messages()) goal |= m.rfind("GOAL!", 0) == 0;
+        return goal;
+    }, 30);
+    EXPECT_TRUE(goal);
+
+    auto result = untilPopup<LevelResultPanel>(300);
+    ASSERT_TRUE(result);
+    const LevelResult& r = *run()->game()->levelResult();
+    EXPECT_EQ(result->timeTexts(), (std::vector<std::string>{Formatter::formatTimeNoMillis(r.getTempTime()),
+                                                              Formatter::formatTimeNoMillis(r.getBonusTime()),
+                                                              Formatter::formatTimeNoMillis(r.getFinalTime())}));
+    ASSERT_TRUE(r.getMedal());
+    EXPECT_EQ(result->medalPicture(), "medal_" + r.getMedal()->type);
+    const int best = r.getFinalTime();
+    const std::string medal = r.getMedal()->type;
+
+    game->tapOn(result->nextButton());
+    ASSERT_TRUE(game->until([&] { return hud() && run()->game()->getLevelData() != course; }, 120));
+    EXPECT_EQ(run()->game()->getLevelData()->index, 5);
+
+    // Back through the pause popup: the course select shows the best time and the medal.
+    untilCountDown();
+    game->tapOn(hud()->pauseBtn());
+    auto pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    game->tapOn(pause->menuButton());
+    ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 120));
+    levels = panel<PanelLevels>();
+    EXPECT_EQ(levels->currentPage(), 1);
+    auto tile = levels->pages()[1]->items()[1];
+    ASSERT_TRUE(tile->lr);
+    EXPECT_EQ(tile->lr->getFinalTime(), best);
+    bool timeShown = false;
+    for (const auto& c : tile->children())
+        if (auto tf = std::dynamic_pointer_cast<plat::TextField>(c)) timeShown |= tf->text() == Formatter::formatTimeNoMillis(best);
+    EXPECT_TRUE(timeShown);
+    ASSERT_TRUE(tile->lr->getMedal());
+    EXPECT_EQ(tile->lr->getMedal()->type, medal);
+}
+
+TEST_F(PlayThroughTest, PauseResumeRestartAndBackToTheCourseSelect) {
+    play();
+    next();
+    ASSERT_TRUE(game->until([&] { return run()->game()->hasStarted(); }, 400));
+    game->key(Key::UP, true);
+    game->step(60);
+    game->key(Key::UP, false);
+    const int ticks = run()->game()->getGameTick();
+
+    game->tapOn(hud()->pauseBtn());
+    auto pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    game->step(30);
+    EXPECT_EQ(run()->game()->getGameTick(), ticks); // stopped from the tap on
+    game->tapOn(pause->resumeButton());
+    untilNoPopup();
+    EXPECT_FALSE(run()->game()->paused());
+    game->step(10);
+    EXPECT_GT(run()->game()->getGameTick(), ticks);
+
+    auto* first = run();
+    game->tapOn(hud()->pauseBtn());
+    pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    const auto course = run()->game()->getLevelData();
+    game->tapOn(pause->restartButton());
+    ASSERT_TRUE(game->until([&] { return run() && run() != first; }, 120));
+    EXPECT_EQ(run()->game()->getLevelData(), course);
+    EXPECT_FALSE(run()->game()->hasStarted());
+
+    untilCountDown();
+    game->tapOn(hud()->pauseBtn());
+    pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    game->tapOn(pause->menuButton());
+    ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 120));
+    EXPECT_EQ(TorvexBrovik::state(), TorvexBrovik::MENU_OPTION_LEVEL_SELECT);
+}
+
+} // namespace
