@@ -98,9 +98,18 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         if (error) *error = path + ": cannot read the input script";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse(ss.str(), path, error);
+    // A script is a few kilobytes; an endless file (a device) must not exhaust memory.
+    constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
+    std::string text;
+    char buf[65536];
+    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(f.gcount()));
+        if (text.size() > MAX_SCRIPT_BYTES) {
+            if (error) *error = path + ": the input script is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB";
+            return std::nullopt;
+        }
+    }
+    return parse(text, path, error);
 }
 
 std::vector<InputAction> InputScript::take(long frame) {

@@ -79,4 +79,7 @@ TEST(InputScript, MissingFileIsAnError) {
     std::string err;
     EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &err));
     EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
+    // An endless file is refused, not read until memory runs out.
+    EXPECT_FALSE(InputScript::load("/dev/zero", &err));
+    EXPECT_NE(err.find("larger than 16 MB"), std::string::npos) << err;
 }
