@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "cn/Quenzel/AppConfig.h"
+#include "cn/Quenzel/GUID.h"
 #include "cn/Quenzel/RecoverObserver.h"
+#include "cn/Quenzel/VrinSettings.h"
 #include "platform/core/Application.h"
+#include "platform/display/Sprite.h"
+#include "platform/stage/StageFrame.h"
 #include "platform/storage/SharedObject.h"
 #include "util/misc/Debug.h"
 
@@ -30,6 +35,12 @@ struct Shared {
     std::optional<std::vector<std::string>> languages;
     std::function<void(float)> volumeSink;
     std::unique_ptr<Vrin> instance;
+    // The SDK layer and the stage it sits on.
+    std::shared_ptr<plat::Sprite> sdkLayer;
+    plat::DisplayObjectContainer* sdkStage = nullptr;
+    double stageW = 0, stageH = 0;
+    plat::Signal<const plat::KeyEvent&>* keys = nullptr;
+    std::function<void(const Vrin::Alert&)> alertHandler;
 };
 
 Shared& shared() {
@@ -123,10 +134,14 @@ void Vrin::Init(plat::Application* stage, std::function<void(bool)> callback, Ve
     stageH_ = height;
     silent_ = silent;
     if (!timers_) timers_ = std::make_unique<plat::TaskGroup>(stage->scheduler());
+    if (!VrinSettings::loaded()) VrinSettings::load(stage->options().resolvedAssetsDir(), stage->options().serverRoot);
     plat::Scheduler* scheduler = &stage->scheduler();
     plat::Signal<bool>* activation = &stage->activation;
     // No publisher server on this machine: the start-up anchors the server clock on the
     // device clock and hands over on the next frame; sound is never muted off a phone.
+    // The publisher's layer over the game's own display tree.
+    if (auto* frame = plat::StageFrame::current(); frame && !shared().sdkLayer)
+        attachSdkLayer(frame->classic().get(), stage->width(), stage->height(), &stage->keyEvent);
     timers_->post([this, scheduler, activation] {
         anchorServerTime(std::nullopt);
         initDone_ = true;
@@ -148,9 +163,9 @@ void Vrin::onActivation(bool active) {
         if (sink) sink(0);
         return;
     }
-    // Back in the foreground: the server clock is read anew; with no publisher server to
-    // ask, that is the device clock.
-    anchorServerTime(std::nullopt);
+    // Back in the foreground: the server clock is read anew (one request to the server;
+    // without a server, the device clock).
+    AppConfig::refreshServertime();
     if (sink) sink(1);
 }
 
@@ -242,6 +257,73 @@ void Vrin::onRecoverTimer() {
     }
 }
 
+std::string Vrin::AppID() { return VrinSettings::appID(); }
+std::string Vrin::AppVersion() { return VrinSettings::appVersion(); }
+std::string Vrin::AppName() { return VrinSettings::appName(); }
+std::string Vrin::MacAddress() { return GUID::create(); }
+
+void Vrin::attachSdkLayer(plat::DisplayObjectContainer* stage, double width, double height,
+                          plat::Signal<const plat::KeyEvent&>* keys) {
+    auto& s = shared();
+    detachSdkLayer();
+    s.sdkLayer = plat::Sprite::create();
+    s.sdkLayer->name = "vrinHolder";
+    s.sdkStage = stage;
+    s.stageW = width;
+    s.stageH = height;
+    s.keys = keys;
+    if (stage) stage->addChild(s.sdkLayer);
+}
+
+void Vrin::detachSdkLayer() {
+    auto& s = shared();
+    if (s.sdkLayer && s.sdkLayer->parent()) s.sdkLayer->parent()->removeChild(s.sdkLayer);
+    s.sdkLayer.reset();
+    s.sdkStage = nullptr;
+    s.keys = nullptr;
+}
+
+const std::shared_ptr<plat::Sprite>& Vrin::sdkLayer() { return shared().sdkLayer; }
+plat::Signal<const plat::KeyEvent&>* Vrin::sdkKeys() { return shared().keys; }
+double Vrin::stage_w() { return shared().stageW; }
+double Vrin::stage_h() { return shared().stageH; }
+
+void Vrin::showScreen(const std::shared_ptr<plat::DisplayObject>& mc) {
+    auto& s = shared();
+    if (!mc || !s.sdkLayer || mc->parent() == s.sdkLayer.get()) return;
+    s.sdkLayer->addChild(mc);
+    if (s.sdkStage) s.sdkStage->addChild(s.sdkLayer); // back on top
+    const double W = s.stageW, H = s.stageH;
+    const double w = mc->width(), h = mc->height();
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return;
+    auto scale = [&](double f) { mc->setScale(mc->scaleX() * f); };
+    if (w > W || h > H) return scale(0.9 * std::min(W / w, H / h));
+    const bool landscape = W > H;
+    const double boxW = landscape ? 860 : 540, boxH = landscape ? 540 : 860;
+    if (w > boxW || h > boxH) scale(std::min(boxW / w, boxH / h));
+    scale(std::min(W / boxW, H / boxH));
+}
+
+void Vrin::removeScreen(const std::shared_ptr<plat::DisplayObject>& mc) {
+    auto& s = shared();
+    if (mc && s.sdkLayer && mc->parent() == s.sdkLayer.get()) s.sdkLayer->removeChild(mc);
+}
+
+void Vrin::setAlertHandler(std::function<void(const Alert&)> handler) { shared().alertHandler = std::move(handler); }
+
+void Vrin::NativeAlert(const std::string& title, const std::string& message, const std::string& button1,
+                       const std::string& button2, std::function<void()> action1, std::function<void()> action2) {
+    Alert a{title, message, button1, button2, std::move(action1), std::move(action2)};
+    if (auto& h = shared().alertHandler) return h(a);
+    Debug::print("Vrin.NativeAlert() - " + title + ": " + message, "FF3333");
+}
+
+void Vrin::NativeLoading(bool on, const std::string& title) {
+    // The indicator is native; this platform has none.
+    (void)on;
+    (void)title;
+}
+
 void Vrin::setClock(const plat::Clock* clock) { shared().clock = clock; }
 void Vrin::setPlatformName(std::optional<std::string> name) { shared().platformName = std::move(name); }
 void Vrin::setPreferredLanguages(std::optional<std::vector<std::string>> languages) { shared().languages = std::move(languages); }
@@ -266,4 +348,7 @@ void Vrin::resetForTests() {
     s.platformName.reset();
     s.languages.reset();
     s.volumeSink = nullptr;
+    detachSdkLayer();
+    s.stageW = s.stageH = 0;
+    s.alertHandler = nullptr;
 }

@@ -12,7 +12,11 @@
 
 namespace plat {
 class Application;
+class DisplayObject;
+class DisplayObjectContainer;
 class SharedObject;
+class Sprite;
+struct KeyEvent;
 }
 class RecoverObserver;
 
@@ -45,6 +49,45 @@ public:
     static std::string DeviceType();
     // On iOS or Android: the first preferred language contains "zh"; elsewhere always true.
     static bool IsChinese();
+
+    // --- the application and the device (no native extension on this platform) ---
+    // The application's id, version and name from the packaged settings.
+    static std::string AppID();
+    static std::string AppVersion();
+    static std::string AppName();
+    // A fresh identifier on every read.
+    static std::string MacAddress();
+    static std::string CountryCode() { return "CN"; }
+    // The millisecond timer and the device clock the facade reads.
+    static const plat::Clock& runtimeClock() { return clock(); }
+
+    // --- the SDK layer: the publisher's sprite above everything the game draws ---
+    // Puts the layer on top of that stage of that screen size; key presses for the
+    // publisher's dialogs come from keys (null: none).
+    static void attachSdkLayer(plat::DisplayObjectContainer* stage, double width, double height,
+                               plat::Signal<const plat::KeyEvent&>* keys);
+    static void detachSdkLayer();
+    static const std::shared_ptr<plat::Sprite>& sdkLayer();
+    static plat::Signal<const plat::KeyEvent&>* sdkKeys();
+    static double stage_w();
+    static double stage_h();
+    // Adds the object to the layer, raises the layer and fits the object to the screen.
+    static void showScreen(const std::shared_ptr<plat::DisplayObject>& mc);
+    static void removeScreen(const std::shared_ptr<plat::DisplayObject>& mc);
+
+    // --- alerts, loading indicator, user actions ---
+    // Without a native extension the alert goes to the handler (the drawn alert), else to
+    // the trace; the loading indicator and user-action reports do nothing here.
+    struct Alert {
+        std::string title, message, button1, button2;
+        std::function<void()> action1, action2;
+    };
+    static void setAlertHandler(std::function<void(const Alert&)> handler);
+    static void NativeAlert(const std::string& title, const std::string& message, const std::string& button1 = "OK",
+                            const std::string& button2 = "", std::function<void()> action1 = nullptr,
+                            std::function<void()> action2 = nullptr);
+    static void NativeLoading(bool on, const std::string& title = "");
+    static void onUserAction(const std::string& action) { (void)action; }
 
     // --- server time (ms since the epoch) ---
     // The server's time at the last reply, advanced by the millisecond timer since; the

@@ -47,6 +47,9 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             if (!value(&o.assetsDir)) return fail("--assets needs a folder");
         } else if (a == "--platform") {
             if (!value(&o.platformName)) return fail("--platform needs a name");
+        } else if (a == "--server") {
+            if (!value(&v)) return fail("--server needs an address (or \"\" for none)");
+            o.serverRoot = v;
         } else if (a == "--size") {
             long w = 0, h = 0;
             if (!value(&v)) return fail("--size needs WIDTHxHEIGHT");
@@ -68,7 +71,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
 std::string Options::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--input FILE] [--screenshot FILE] [--data-dir DIR] [--assets DIR]"
-           " [--platform NAME] [--size WxH]\n";
+           " [--platform NAME] [--size WxH] [--server URL]\n";
 }
 
 std::string executableDir() {
