@@ -11,6 +11,16 @@ VrinButton::VrinButton(const std::string& picture, double w, double h, uint32_t 
 }
 
 void VrinButton::setCaption(const std::string& text) {
+    // A long caption gets a smaller font rather than running off the button.
+    plat::TextFormat f = caption_->defaultTextFormat();
+    f.size = 26;
+    caption_->setDefaultTextFormat(f);
     caption_->setText(text);
+    while (caption_->textWidth() > w_ - 28 && f.size > 12) {
+        f.size -= 2;
+        caption_->setDefaultTextFormat(f);
+        caption_->setTextFormat(f);
+        caption_->setHeight(f.size * 1.45 + 4);
+    }
     caption_->setY((h_ - caption_->height()) / 2 - 2);
 }
