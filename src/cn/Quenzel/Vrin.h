@@ -144,6 +144,8 @@ public:
     // The application's own folder (channel file, descriptor): this variable, else the
     // executable's folder.
     static inline const char* const APP_DIR_ENV = "TORVEX_APP_DIR";
+    // Set to 1: the silent start (channel file, then the game at once), for scripted runs.
+    static inline const char* const SILENT_START_ENV = "TORVEX_SILENT_START";
     // Runs the publisher's start-up on the running application's stage (channel file,
     // configuration, loading screen, sign-in, alerts and update offer) and then calls
     // callback(mute) once. Throws std::invalid_argument for a missing callback.

@@ -83,6 +83,9 @@ void Vrin::Init(plat::Application* app, std::function<void(bool)> callback, Vect
     st.activation = &app->activation;
     const char* dir = std::getenv(APP_DIR_ENV);
     st.appDir = dir && *dir ? dir : plat::executableDir();
+    // Scripted runs that want the game at once ask for the silent start.
+    const char* quick = std::getenv(SILENT_START_ENV);
+    if (quick && std::string(quick) == "1") silent = true;
     Init(st, std::move(callback), position, width, height, silent);
 }
 
