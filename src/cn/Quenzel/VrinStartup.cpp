@@ -94,6 +94,12 @@ void Vrin::Init(const VrinStage& st, std::function<void(bool)> callback, Vector2
     if (!callback) throw std::invalid_argument("初始化回调函数不能为空！");
     if (!st.scheduler) throw std::invalid_argument("Vrin.Init() needs a scheduler");
     auto& s = shared();
+    if (s.stage) {
+        // The start-up runs once per process: a second one would stack a second layer and
+        // fetch everything again.
+        Debug::print("Vrin.Init() - the publisher's start-up has already run; ignored", "FF3333");
+        return;
+    }
     initCB_ = std::move(callback);
     silent_ = silent;
     position_ = position;
