@@ -10,8 +10,12 @@ function(torvex_add_test)
     set(T_TIMEOUT 300)
   endif()
   # Tests never need a display or a sound card.
-  set(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-      TORVEX_ASSET_DIR=${TORVEX_ASSET_DIR} TORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR} ${T_ENV})
+  set(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR} ${T_ENV})
+  # A build without asset generation reads the assets the caller names (scripts/test.sh: the
+  # normal build's), so its own empty folder must not be set over them.
+  if(TORVEX_BUILD_ASSETS)
+    list(APPEND env TORVEX_ASSET_DIR=${TORVEX_ASSET_DIR})
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")

@@ -182,6 +182,20 @@ TEST_F(BridgeTest, NativeExitQuestionDoesNotTakeTheStartUpAlertsActions) {
     EXPECT_TRUE(quitAt.empty());
 }
 
+// Quitting writes the publisher's store and the game's before the process ends.
+TEST_F(BridgeTest, QuittingWritesBothStores) {
+    int gameFlushes = 0;
+    Vrin::setBeforeQuit([&] { ++gameFlushes; });
+    Vrin::storage().data()["rated"] = true; // not flushed yet
+    Vrin::quitApp();
+    EXPECT_EQ(gameFlushes, 1);
+    EXPECT_EQ(quitAt.size(), 1u);
+    std::ifstream file(tmp / (Vrin::STORAGE_NAME + ".json"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(nlohmann::json::parse(file, nullptr, false)["rated"], true);
+    Vrin::setBeforeQuit(nullptr);
+}
+
 TEST_F(BridgeTest, CarrierChannelsHandTheExitToTheExtension) {
     auto fake = installFake("Android");
     Vrin::setActiveGateway("CMCC");

@@ -33,11 +33,16 @@ void AboutBoxC::show(const std::string& gametype) {
     box->gameversion->setText("游戏版本：" + Vrin::AppVersion());
     box->gametype->setText("游戏类型：" + gametype);
     auto listening = std::make_shared<bool>(false);
-    box->btnOk->addEventListener(plat::MouseEvent::CLICK, [box, listening](plat::Event&) {
-        if (!*listening) return;
-        DialogSlide::slideOut(box, [box] {
-            Vrin::removeScreen(box);
-            if (current() == box) current().reset();
+    // The button holds the box only weakly: the box owns it.
+    std::weak_ptr<AboutBox> weak = box;
+    box->btnOk->addEventListener(plat::MouseEvent::CLICK, [weak, listening](plat::Event&) {
+        auto box = weak.lock();
+        if (!box || !*listening) return;
+        DialogSlide::slideOut(box, [weak] {
+            auto b = weak.lock();
+            if (!b) return;
+            Vrin::removeScreen(b);
+            if (current() == b) current().reset();
         });
     });
     DialogSlide::slideIn(box, [listening] { *listening = true; });

@@ -53,20 +53,25 @@ void AlertBoxC::present(const Vrin::Alert& alert) {
         box->btnCancel->setVisible(false);
         box->btnOk->setX((AlertBox::W - box->btnOk->width()) / 2);
     }
-    auto press = [box](int button) {
+    // The buttons hold the box only weakly: it owns them.
+    std::weak_ptr<AlertBox> weak = box;
+    auto press = [weak](int button) {
+        auto box = weak.lock();
         State& st = state();
-        if (st.box != box || !st.answering) return;
+        if (!box || st.box != box || !st.answering) return;
         st.pressed = button;
         // A second press during the slide-out starts it again; only the last one completes.
-        DialogSlide::slideOut(box, [box] {
-            if (state().box == box) onSlidOut(state().pressed);
+        DialogSlide::slideOut(box, [weak] {
+            auto b = weak.lock();
+            if (b && state().box == b) onSlidOut(state().pressed);
         });
     };
     box->btnOk->addEventListener(plat::MouseEvent::CLICK, [press](plat::Event&) { press(1); });
     box->btnCancel->addEventListener(plat::MouseEvent::CLICK, [press](plat::Event&) { press(2); });
     DialogSlide::placeAbove(*box);
-    DialogSlide::slideIn(box, [box] {
-        if (state().box == box) state().answering = true;
+    DialogSlide::slideIn(box, [weak] {
+        auto b = weak.lock();
+        if (b && state().box == b) state().answering = true;
     });
 }
 

@@ -54,25 +54,31 @@ void MoreGameC::show() {
         s.ids.push_back(field(game.entry, "id"));
     }
     DialogSlide::placeAbove(*frame);
-    frame->btnClose->addEventListener(plat::MouseEvent::CLICK, [frame](plat::Event&) {
-        State& st = state();
-        if (st.frame != frame || !st.listening) return;
-        AppConfig::reportCompaign(st.ids, "view");
-        DialogSlide::slideOut(frame, [frame] {
-            State& s2 = state();
-            if (s2.frame != frame) return;
-            frame->removeChild(s2.temp);
-            Vrin::removeScreen(frame);
-            s2 = State();
+    // Listeners hold the frame only weakly: it owns them.
+    std::weak_ptr<MoreGameFrame> weak = frame;
+    auto live = [weak] {
+        auto f = weak.lock();
+        return f && state().frame == f ? f : nullptr;
+    };
+    frame->btnClose->addEventListener(plat::MouseEvent::CLICK, [live](plat::Event&) {
+        auto frame = live();
+        if (!frame || !state().listening) return;
+        AppConfig::reportCompaign(state().ids, "view");
+        DialogSlide::slideOut(frame, [live] {
+            auto f = live();
+            if (!f) return;
+            f->removeChild(state().temp);
+            Vrin::removeScreen(f);
+            state() = State();
         });
     });
-    temp->addEventListener(plat::MouseEvent::CLICK, [frame](plat::Event& e) {
-        if (state().frame != frame || !state().listening) return;
+    temp->addEventListener(plat::MouseEvent::CLICK, [live](plat::Event& e) {
+        if (!live() || !state().listening) return;
         auto& me = static_cast<plat::MouseEvent&>(e);
         getClickObject(me.stageX, me.stageY);
     });
-    DialogSlide::slideIn(frame, [frame] {
-        if (state().frame == frame) state().listening = true;
+    DialogSlide::slideIn(frame, [live] {
+        if (live()) state().listening = true;
     });
 }
 
