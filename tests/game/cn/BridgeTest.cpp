@@ -4,6 +4,7 @@
 #include "cn/Quenzel/ui/AboutBoxC.h"
 #include "cn/Quenzel/ui/MoreGameC.h"
 #include "cn/Quenzel/ui/MoreGameFrame.h"
+#include "cn/Quenzel/ui/TopGameTemplate.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/storage/SharedObject.h"
@@ -347,6 +348,55 @@ TEST_F(DrawnTest, MoreGamesWithoutTopGamesReportsAnEmptyView) {
     EXPECT_EQ(MoreGameC::frame(), nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, Vrin::CARRIER_PORTAL);
+}
+
+// Each game's movie in its slot; a click on a slot reports it and opens its page, the close
+// reports every game placed, a game whose movie failed included.
+TEST_F(DrawnTest, MoreGamesPlacesTheTopGamesAndReportsClicksAndTheView) {
+    online();
+    server.script("/m/g1.png", {{200, png(0xFF00FF00, 120, 80)}});
+    server.script("/m/g2.png", {{404, "gone"}});
+    server.script(path("/record_ad.php"), {{200, "ok"}});
+    nlohmann::json config = {{"status", "online"}, {"topgames", nlohmann::json::array()}};
+    for (int i = 1; i <= 2; ++i)
+        config["topgames"].push_back({{"id", "g" + std::to_string(i)},
+                                      {"src", server.url("/m/g" + std::to_string(i) + ".png")},
+                                      {"target", "https://store.example.com/g" + std::to_string(i)},
+                                      {"appleID", std::to_string(i)}});
+    server.script(path("/app_config.php"), {{200, config.dump()}});
+    AppConfig::getConfig();
+    ASSERT_TRUE(pumpUntil([&] {
+        frame();
+        return AppConfig::cfg().value("topgamesloaded", false);
+    }));
+    Vrin::instance().ShowMoreGame();
+    auto temp = MoreGameC::temp();
+    ASSERT_TRUE(temp);
+    ASSERT_EQ(temp->slots[0]->numChildren(), 1); // the movie, centred on the slot
+    EXPECT_NEAR(temp->slots[0]->getChildAt(0)->x(), -60, 0.01);
+    EXPECT_EQ(temp->slots[1]->numChildren(), 0);
+    auto tapSlot = [&](size_t i) {
+        double x0, y0, x1, y1;
+        temp->slotStageRect(i, &x0, &y0, &x1, &y1);
+        root->pointerDown((x0 + x1) / 2, (y0 + y1) / 2, true);
+        root->pointerUp((x0 + x1) / 2, (y0 + y1) / 2, true);
+    };
+    tapSlot(0); // still sliding in
+    run(700);
+    EXPECT_TRUE(opened.empty());
+    tapSlot(0);
+    tapSlot(1);
+    tapSlot(2); // an empty slot
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, "https://store.example.com/g1");
+    EXPECT_EQ(opened[1].first, "https://store.example.com/g2");
+    tap(MoreGameC::frame()->btnClose);
+    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(path("/record_ad.php")).size() == 3; }));
+    auto reports = server.requestsTo(path("/record_ad.php"));
+    EXPECT_EQ(reports[0].record["cid"], nlohmann::json({"g1"}));
+    EXPECT_EQ(reports[0].record["t"], "click");
+    EXPECT_EQ(reports[2].record["cid"], nlohmann::json({"g1", "g2"}));
+    EXPECT_EQ(reports[2].record["t"], "view");
 }
 
 TEST_F(DrawnTest, RatePromptAtMostOnceIn48HoursUntilRated) {
