@@ -9,6 +9,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/storage/SharedObject.h"
 
+#include <set>
+
 namespace {
 
 // A stand-in for the native extension: records every call and answers from a table.
@@ -392,11 +394,10 @@ TEST_F(DrawnTest, MoreGamesPlacesTheTopGamesAndReportsClicksAndTheView) {
     EXPECT_EQ(opened[1].first, "https://store.example.com/g2");
     tap(MoreGameC::frame()->btnClose);
     ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(path("/record_ad.php")).size() == 3; }));
-    auto reports = server.requestsTo(path("/record_ad.php"));
-    EXPECT_EQ(reports[0].record["cid"], nlohmann::json({"g1"}));
-    EXPECT_EQ(reports[0].record["t"], "click");
-    EXPECT_EQ(reports[2].record["cid"], nlohmann::json({"g1", "g2"}));
-    EXPECT_EQ(reports[2].record["t"], "view");
+    // Reports sent in one frame may reach the server in either order.
+    std::multiset<std::string> seen;
+    for (auto& r : server.requestsTo(path("/record_ad.php"))) seen.insert(r.record["t"].get<std::string>() + r.record["cid"].dump());
+    EXPECT_EQ(seen, (std::multiset<std::string>{R"(click["g1"])", R"(click["g2"])", R"(view["g1","g2"])"}));
 }
 
 TEST_F(DrawnTest, RatePromptAtMostOnceIn48HoursUntilRated) {

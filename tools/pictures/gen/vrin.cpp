@@ -101,8 +101,8 @@ void ctcLogo(const std::string& path) {
     cairo_fill(cr);
     pathArcBand(cr, W / 2.0, 190, 56, 14, -2.6, 0.9);
     paintIcon(cr, 4);
-    outlinedText(cr, "中国电信 爱游戏", W / 2.0, 340, 48, Face::Cjk, hex(0xffffff), kEdge, 6);
-    outlinedText(cr, "CTC Games", W / 2.0, 400, 28, Face::Bold, hex(0xbfe0ff), kEdge, 4);
+    outlinedText(cr, "CTC", W / 2.0, 335, 56, Face::Bold, hex(0xffffff), kEdge, 6);
+    outlinedText(cr, "运营商游戏平台", W / 2.0, 400, 30, Face::Cjk, hex(0xbfe0ff), kEdge, 4);
     c.save(path);
 }
 

@@ -14,7 +14,7 @@ AboutBox::AboutBox() {
         y += 42;
     }
     ctcnote = VrinDraw::text(W - 90, 16, 0xBFD4EA, false, plat::TextAlign::Center, true);
-    ctcnote->setText("本游戏由中国电信爱游戏平台发行 客服电话：4008289289");
+    ctcnote->setText("本游戏由CTC运营商游戏平台发行");
     ctcnote->setX(45);
     ctcnote->setY(206);
     ctcnote->setMouseEnabled(false);
