@@ -161,7 +161,7 @@ void closeCompaign(const std::string& type) {
     AppConfig::reportCompaign({movieId(c)}, type);
     const std::string target = text(member(c, "target")), appleID = text(member(c, "appleID"));
     auto movie = s.shown;
-    DialogSlide::out(movie, [movie, type, target, appleID] {
+    DialogSlide::slideOut(movie, [movie, type, target, appleID] {
         Vrin::removeScreen(movie);
         State& st = state();
         if (st.shown == movie) st.shown = nullptr;
@@ -197,7 +197,8 @@ void AppConfig::showCompaign() {
     s.shown = movie;
     s.armed = false;
     Vrin::showScreen(movie);
-    DialogSlide::in(movie, [movie] {
+    DialogSlide::placeAbove(*movie);
+    DialogSlide::slideIn(movie, [movie] {
         State& st = state();
         if (st.shown != movie) return;
         st.armed = true;

@@ -118,7 +118,7 @@ TEST_F(AppConfigTest, ActivationReanchorsTheClockWithOneRequest) {
     plat::Options options;
     options.headless = true;
     plat::Application app(options);
-    Vrin::instance().Init(&app, [](bool) {});
+    Vrin::instance().Init(&app, [](bool) {}, {}, 800, 480, /*silent=*/true);
     app.scheduler().dispatch(); // the hand-over: foreground handling starts
     struct Case {
         std::string reply;

@@ -53,9 +53,10 @@ TEST_F(NoServerTest, TheSocketLogSeesAConnection) {
 // Without a server configured (the packaged default) the game starts, runs its menus and
 // quits without opening a single network socket.
 TEST_F(NoServerTest, TheGameOpensNoSocketWithoutAServer) {
-    std::ofstream(dir / "input.txt") << "60 tap 400 300\n100 tap 400 300\n150 screenshot " << (dir / "menu.png").string() << "\n";
+    // The publisher's start-up takes about 7 s (210 frames) before the main menu is up.
+    std::ofstream(dir / "input.txt") << "240 tap 400 300\n280 tap 400 300\n330 screenshot " << (dir / "menu.png").string() << "\n";
     const std::string game = std::getenv("TORVEX_GAME");
-    EXPECT_EQ(run("'" + game + "' --headless --frames 180 --data-dir '" + (dir / "data").string() + "' --input '" +
+    EXPECT_EQ(run("'" + game + "' --headless --frames 360 --data-dir '" + (dir / "data").string() + "' --input '" +
                   (dir / "input.txt").string() + "'"),
               0)
         << read(dir / "out.txt");

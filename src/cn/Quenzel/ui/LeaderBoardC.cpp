@@ -29,7 +29,7 @@ void closeDialog() {
     if (!s.armed || !s.frame) return;
     s.armed = false;
     auto frame = s.frame;
-    DialogSlide::out(frame, [frame] {
+    DialogSlide::slideOut(frame, [frame] {
         State& st = state();
         if (st.content) frame->removeChild(st.content);
         Vrin::removeScreen(frame);
@@ -82,7 +82,8 @@ void LeaderBoardC::show() {
     Vrin::showScreen(s.frame);
     s.armed = false;
     auto frame = s.frame;
-    DialogSlide::in(frame, [frame] {
+    DialogSlide::placeAbove(*frame);
+    DialogSlide::slideIn(frame, [frame] {
         if (state().frame == frame) state().armed = true;
     });
 }

@@ -32,7 +32,7 @@ void slideOut(std::function<void()> then) {
     s.armed = false;
     s.keys.reset();
     auto frame = s.frame;
-    DialogSlide::out(frame, [frame, then] {
+    DialogSlide::slideOut(frame, [frame, then] {
         Vrin::removeScreen(frame);
         State& st = state();
         if (st.frame == frame) {
@@ -133,7 +133,8 @@ void LoginC::show() {
     Vrin::showScreen(s.frame);
     s.armed = false;
     auto frame = s.frame;
-    DialogSlide::in(frame, [frame] {
+    DialogSlide::placeAbove(*frame);
+    DialogSlide::slideIn(frame, [frame] {
         State& st = state();
         if (st.frame != frame) return;
         Vrin::NativeLoading(true, "Loading LeaderBoard...");
