@@ -17,7 +17,7 @@ cmake --build build -j "$jobs"
 if [ "${1:-}" != "--no-sanitize" ]; then
   # Unit tests only: no asset generation or benchmarks, which the normal build covers.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEX_SANITIZE=ON \
-        -DTORVEX_BUILD_ASSETS=OFF -DTORVEX_BUILD_BENCH=OFF >/dev/null
+        -DTORVEX_BUILD_ASSETS=OFF -DTORVEX_BUILD_BENCH=OFF -DTORVEX_TEST_ASSET_DIR="$PWD/build/assets" >/dev/null
   cmake --build build-asan -j "$jobs"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -5,6 +5,10 @@
 // classic display list.
 //
 //   SDL_VIDEODRIVER=offscreen build/bench/run_frame_bench --benchmark_repetitions=3
+//
+// frame_cpu_ms is the processor time of all threads (the software renderer's too) per frame:
+// steadier than the wall time on a busy machine. RUN_BENCH_NO_SHADOWS=1,
+// RUN_BENCH_HARD_SHADOWS=1 and RUN_BENCH_SHADOW_MAP=texels compare shadow settings.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -166,9 +170,10 @@ void BM_RunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    if (std::getenv("NOSHADOW")) s.game()->view()->setShadows(false);
-    if (std::getenv("HARD")) s.game()->view()->setSoftShadows(false);
-    if (const char* e = std::getenv("SHADOWSIZE")) s.game()->view()->setShadowMapSize(std::atoi(e));
+    // Shadow settings to compare (the game's own are the defaults).
+    if (std::getenv("RUN_BENCH_NO_SHADOWS")) s.game()->view()->setShadows(false);
+    if (std::getenv("RUN_BENCH_HARD_SHADOWS")) s.game()->view()->setSoftShadows(false);
+    if (const char* e = std::getenv("RUN_BENCH_SHADOW_MAP")) s.game()->view()->setShadowMapSize(std::atoi(e));
     double view3d = 0, hud = 0, classic = 0, cpu = 0;
     int drawCalls = 0, triangles = 0;
     plat::Renderer& r = s.frame->renderer();
