@@ -24,6 +24,7 @@
 #include "AudioHub.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "Persistent.h"
 #include "TorvexBrovik.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
@@ -42,6 +43,7 @@
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/communication/GameServices.h"
 #include "util/data/Localization.h"
+#include "util/data/PlayerProfile.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
 #include "util/misc/Key.h"
@@ -104,6 +106,9 @@ struct Session {
         frame->classic()->addChild(root);
         root->start(*app, *frame);
         for (int i = 0; i < 600 && TorvexBrovik::state() != TorvexBrovik::MENU_OPTION_MAIN; ++i) app->step();
+        if (TorvexBrovik::state() != TorvexBrovik::MENU_OPTION_MAIN) return *error = "the main menu never came", false;
+        // A returning player: the run starts after its countdown, without the first-play intro.
+        Persistent::getPlayerProfile().setValue("firstplay", "f");
         LevelData::selectedLevel = LevelData::getLevelByID(course);
         if (!LevelData::selectedLevel) return *error = "no course " + course, false;
         std::ifstream in(fs::path(TORVEX_BENCH_SOURCE_DIR) / "tools/runs" / (course + ".inputs"));
