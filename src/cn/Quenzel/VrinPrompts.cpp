@@ -54,8 +54,12 @@ void Vrin::ShowLeaderBoard(int32_t myScore) { User::showLeaderBoard(myScore); }
 void Vrin::setCanDisturb(bool v) {
     disturbMode_ = v;
     if (!v) return;
-    // A campaign, when there is one, has this moment to itself.
-    if (AppConfig::compaignAvailable()) return;
+    // A campaign, when there is one, has this moment to itself (its own ratio may still decide
+    // to show nothing).
+    if (AppConfig::compaignAvailable()) {
+        AppConfig::showCompaign();
+        return;
+    }
     if (shared().extContext && isSupported() && AppConfig::isOnline()) {
         shared().extContext->call("ShowAd", {true, "", "interstitial"});
         return;

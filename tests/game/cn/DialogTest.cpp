@@ -269,6 +269,21 @@ TEST_F(DialogTest, TheCampaignShowsByChanceAndItsHitAreasReportAndClose) {
     EXPECT_EQ(opened, std::vector<std::string>{"https://games.example.com/app 123"});
 }
 
+TEST_F(DialogTest, AnInterruptionMomentWithACampaignShowsTheCampaignAndNothingElse) {
+    online();
+    server.script("/m/camp.png", {{200, png(0xFF204080, 400, 300)}});
+    server.script(path("/app_config.php"),
+                  {{200, nlohmann::json{{"compaign", {{"id", "camp"}, {"src", server.url("/m/camp.png")}, {"ratio", 0.2}}}}.dump()}});
+    AppConfig::setRandom([] { return 0.5; });
+    Vrin::setRandom([] { return 0.9; }); // the rate prompt would show if its turn came
+    AppConfig::getConfig();
+    ASSERT_TRUE(pumpUntil([] { return AppConfig::compaignAvailable(); }));
+    Vrin::instance().setCanDisturb(true);
+    ASSERT_EQ(Vrin::sdkLayer()->numChildren(), 1);
+    EXPECT_TRUE(part(std::dynamic_pointer_cast<plat::Sprite>(Vrin::sdkLayer()->getChildAt(0)), "btnClose"));
+    Vrin::instance().setCanDisturb(false);
+}
+
 } // namespace
 
 namespace {
