@@ -1,6 +1,7 @@
 #include "RunPanelFixture.h"
 
 #include <algorithm>
+#include <vector>
 #include <fstream>
 #include <map>
 #ifdef __GLIBC__
@@ -53,7 +54,7 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     const char* names[] = {"loading", "countdown", "mid-run", "after the goal"};
     size_t listeners = 0, bus = 0;
     std::map<int, int> glBase;
-    double rssEarly = 0, rssLate = 0;
+    std::vector<double> rssEarly, rssLate;
     for (int run = 0; run < 20; ++run) {
         const Moment moment = static_cast<Moment>(run % 4);
         SCOPED_TRACE(std::string("run ") + std::to_string(run) + ", left " + names[moment]);
@@ -115,7 +116,7 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
         }
         // Memory is compared once every moment has been seen (a full run sets the allocator's
         // working size).
-        if (run >= 4) (run < 12 ? rssEarly : rssLate) = std::max(run < 12 ? rssEarly : rssLate, rss);
+        if (run >= 4) (run < 12 ? rssEarly : rssLate).push_back(rss);
         // Back into a run.
         if (away == 0) {
             auto levels = std::dynamic_pointer_cast<PanelLevels>(TorvexBrovik::uiLayer()->panel());
@@ -129,6 +130,11 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     // The sanitizer keeps freed memory aside on purpose; without it the later runs need no
     // more memory than the earlier ones.
     if (!kSanitized) {
-        EXPECT_LT(rssLate, rssEarly + 10) << "resident memory stays flat";
+        // Medians: a single sample swings by 15 MB with what the allocator keeps between runs.
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        EXPECT_LT(median(rssLate), median(rssEarly) + 10) << "resident memory stays flat";
     }
 }
