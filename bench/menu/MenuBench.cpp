@@ -32,10 +32,14 @@ std::shared_ptr<T> panel() {
 // Steps frames, and reports what each one redid: batches drawn, filtered objects and texts
 // rendered afresh.
 void frames(benchmark::State& state) {
+    // As in a real window: an unchanged screen is not drawn again.
+    game().frame().setKeepUnchangedFrames(state.range(0) != 0);
     const plat::RenderStats before = game().frame().renderer().stats();
+    const long keptBefore = game().frame().framesKept();
     for (auto _ : state) game().step();
     const plat::RenderStats after = game().frame().renderer().stats();
     const double n = static_cast<double>(state.iterations());
+    state.counters["kept"] = (game().frame().framesKept() - keptBefore) / n;
     state.counters["draw_calls"] = (after.drawCalls - before.drawCalls) / n;
     state.counters["filter_rebuilds"] = (after.filterRebuilds - before.filterRebuilds) / n;
     state.counters["text_rebuilds"] = (after.textRebuilds - before.textRebuilds) / n;
@@ -65,5 +69,8 @@ void BM_CourseSelectFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_CourseSelectFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+// Argument 1: unchanged frames are kept, as in a real window; 0: every frame is drawn (the
+// software renderer's cost of composing the screen). CPU time is the whole process's, the
+// renderer's threads included.
+BENCHMARK(BM_MainMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CourseSelectFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
