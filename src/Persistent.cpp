@@ -14,6 +14,7 @@
 #include "util/data/Formatter.h"
 #include "util/data/PlayerProfile.h"
 #include "util/misc/Debug.h"
+#include "platform/core/SafeText.h"
 
 struct Persistent::State {
     const Persistent* owner = nullptr;
@@ -143,10 +144,11 @@ void Persistent::load() {
     s.gas = MAX_GAS;
     if (auto gas = p.getString("gas")) {
         double litres = 0;
-        if (parseNumber(*gas, &litres))
-            s.gas = std::trunc(litres); // loading keeps values outside the tank's range
+        // Loading keeps values outside the tank's range, but not absurd ones.
+        if (parseNumber(*gas, &litres) && std::fabs(litres) <= MAX_LOADED_GAS)
+            s.gas = std::trunc(litres);
         else
-            Debug::print("Persistent.load() - unreadable oil \"" + *gas + "\", filling the tank", "FF3333");
+            Debug::print("Persistent.load() - unreadable oil " + plat::SafeText::quote(*gas) + ", filling the tank", "FF3333");
     }
 }
 

@@ -22,6 +22,8 @@ class PlayerProfile;
 class Persistent : public BrovikListener {
 public:
     static constexpr double MAX_GAS = 100;
+    // A stored oil value beyond this either way is taken for damage, not for a fuller tank.
+    static constexpr double MAX_LOADED_GAS = 1000000;
     static inline const std::string STORE_NAME = "cn.kolvani.TorvexBrvoik";
     static inline const std::string DEFAULT_LOOK = "classic|blue_squid|true|null";
 

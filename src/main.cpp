@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "Persistent.h"
 #include "TorvexBrovik.h"
 #include "cn/Quenzel/Vrin.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     if (!device.open(&error)) Debug::print("torvex: no sound output: " + error, "FF3333");
     GameServices::install(app.scheduler(), app.clock(), &urls, &ScreenTime::tweener(), mixer);
     Vrin::setGlobalVolumeSink([mixer](float v) { mixer->setGlobalVolume(v); });
+    // Quitting from the publisher's prompts writes the saved progress too.
+    Vrin::setBeforeQuit([] {
+        if (Persistent::isOpen()) Persistent::saveConfig();
+    });
     auto pumping = app.pump.scoped([&] {
         urls.pump();
         mixer->pump();
@@ -67,10 +72,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int rc = app.run();
+    Vrin::flushStores(); // also when the window was closed
 
     frame.classic()->removeChildren();
     root.reset();
     Vrin::setGlobalVolumeSink(nullptr);
+    Vrin::setBeforeQuit(nullptr);
     device.close();
     GameServices::reset();
     return rc;

@@ -1,8 +1,11 @@
-// From launch to an interactive main menu, headless: the shared zip read and all its pictures
+// From launch to an interactive main menu, headless: the publisher's start-up (offline: the
+// loading screen for more than 5 s, then its fade), the shared zip read and all its pictures
 // decoded (in parallel), the course settings and the texts loaded, the saved progress opened
-// and the main menu built and drawn once. Reports the wall time of that launch and the
-// resident memory with the main menu up. Then the start-up step that reads the built-in
-// ghost runs on its own (it must stay under 5 ms), and what the rows hold once it is done.
+// and the main menu built and drawn once. Reports the wall time of that launch (the work of
+// our own code: the publisher's waits pass on the virtual clock), the virtual time until the
+// publisher hands over and until the menu is up (about 7 s), and the resident memory with the
+// main menu up. Then the start-up step that reads the built-in ghost runs on its own (it must
+// stay under 5 ms), and what the rows hold once it is done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,7 +84,11 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         frame.classic()->addChild(root);
         bool ready = false;
         std::string failed;
-        root->ready.connect([&] { ready = true; });
+        double menuAtMs = 0;
+        root->ready.connect([&] {
+            ready = true;
+            menuAtMs = app.clock().nowMs();
+        });
         root->failed.connect([&](const std::string& why) { failed = why; });
         double atZip = 0;
         auto zipDone = AssetsZipDispenser::getDispatcher().complete.scoped([&] { atZip = residentMegabytes(); });
@@ -95,6 +102,7 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
         state.counters["frames"] = static_cast<double>(app.frameCount());
+        state.counters["virtual_s_to_menu"] = menuAtMs / 1000;
         state.counters["resident_MB"] = residentMegabytes();
         state.counters["window_MB"] = afterWindow;
         state.counters["zip_MB"] = atZip;

@@ -35,7 +35,7 @@ bool DriveInputs::parse(const std::string& text, std::string* error) {
             else if (w[1] == "down") c.action = Action::Down;
             else if (w[1] == "left") c.action = Action::Left;
             else if (w[1] == "right") c.action = Action::Right;
-            else return bad("unknown key \"" + w[1] + "\"");
+            else return bad("unknown key " + plat::SafeText::quote(w[1], 40));
             if (w[2] == "on") c.on = true;
             else if (w[2] == "off") c.on = false;
             else return bad("expected on or off");

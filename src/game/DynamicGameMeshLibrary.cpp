@@ -11,6 +11,16 @@ std::map<std::string, std::shared_ptr<plat::scene::Mesh>>& DynamicGameMeshLibrar
     return m;
 }
 
+plat::scene::MaterialPtr DynamicGameMeshLibrary::obstacleMaterial(const std::string& texture, double ambient) {
+    auto m = std::make_shared<plat::scene::Material>();
+    m->name = texture;
+    m->textureName = texture;
+    m->ambient = ambient;
+    m->specular = 0.2;
+    m->ambientColor = 0x444444;
+    return m;
+}
+
 void DynamicGameMeshLibrary::store(const std::string& id, const std::string& model, const std::string& texture) {
     plat::scene::GeometryPtr geometry;
     if (auto text = modelText(model)) {
@@ -19,12 +29,8 @@ void DynamicGameMeshLibrary::store(const std::string& id, const std::string& mod
         if (!geometry) Debug::print("DynamicGameMeshLibrary - " + error, "FF3333");
     }
     if (!geometry) geometry = plat::scene::Geometry::box(20, 20, 20);
-    auto mat = std::make_shared<plat::scene::Material>();
+    auto mat = obstacleMaterial(texture, 0.6);
     mat->name = id;
-    mat->textureName = texture;
-    mat->ambient = 0.6;
-    mat->specular = 0.2;
-    mat->ambientColor = 0x444444;
     mat->repeat = texture == "roller";
     auto mesh = std::make_shared<plat::scene::Mesh>(geometry, mat);
     mesh->name = id;
@@ -71,16 +77,7 @@ void DynamicGameMeshLibrary::init(Game* game) {
     for (const Row& r : rows) _maxReadyCount += r.inEnv ? 1 : 0;
     // The two cars share one geometry each, in two paints; whole and smashed use one material
     // per paint.
-    auto carMaterial = [](const std::string& texture) {
-        auto m = std::make_shared<plat::scene::Material>();
-        m->name = texture;
-        m->textureName = texture;
-        m->ambient = 0.7;
-        m->specular = 0.2;
-        m->ambientColor = 0x444444;
-        return m;
-    };
-    auto red = carMaterial("obstacle_car_red"), blue = carMaterial("obstacle_car_blue");
+    auto red = obstacleMaterial("obstacle_car_red", 0.7), blue = obstacleMaterial("obstacle_car_blue", 0.7);
     store("car_red", "ObstacleCar", "obstacle_car_red");
     models()["car_red"]->material = red;
     models()["car_blue"] = models()["car_red"]->clone();

@@ -26,6 +26,8 @@ public:
 
 private:
     static void store(const std::string& id, const std::string& model, const std::string& texture);
+    // A material of the obstacle models: textured, lit by the given ambient share.
+    static plat::scene::MaterialPtr obstacleMaterial(const std::string& texture, double ambient);
     static std::map<std::string, std::shared_ptr<plat::scene::Mesh>>& models();
     static inline int _readyCount = 0;
     static inline int _maxReadyCount = 0;

@@ -125,7 +125,7 @@ void PanelCar::step(int direction) {
         }
     } else {
         if (--p < 0) {
-            // The previous body's last paint (the body's own list is the one that counts).
+            // The previous body's last paint (an unlisted paint counts as before the first).
             if (--g < 0) g = G - 1;
             p = P - 1;
         }

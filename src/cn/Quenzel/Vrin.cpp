@@ -3,10 +3,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "cn/Quenzel/AppConfig.h"
+#include "cn/Quenzel/AppDescriptor.h"
+#include "cn/Quenzel/NativeExtension.h"
+#include "cn/Quenzel/Preloader.h"
+#include "cn/Quenzel/VrinShared.h"
+#include "cn/Quenzel/ui/AboutBoxC.h"
+#include "cn/Quenzel/ui/AlertBoxC.h"
+#include "cn/Quenzel/ui/MoreGameC.h"
 #include "cn/Quenzel/RecoverObserver.h"
+#include "cn/Quenzel/VrinPictures.h"
+#include "cn/Quenzel/VrinSettings.h"
 #include "platform/core/Application.h"
+#include "platform/display/Sprite.h"
+#include "platform/tween/Tweener.h"
+#include "platform/stage/StageFrame.h"
 #include "platform/storage/SharedObject.h"
 #include "util/misc/Debug.h"
 
@@ -16,34 +30,33 @@ const std::vector<std::string>& channels() {
     return ids;
 }
 
-struct Shared {
-    std::optional<std::string> gateway;
-    std::vector<RecoverObserver*> observers;
-    // Server clock anchor: the millisecond timer and the server's time at the last reply.
-    bool anchored = false;
-    double localTime = 0;
-    double serverTimeAtReply = 0;
-    std::shared_ptr<plat::SharedObject> storage;
-    std::string storageFolder;
-    const plat::Clock* clock = nullptr;
-    std::optional<std::string> platformName;
-    std::optional<std::vector<std::string>> languages;
-    std::function<void(float)> volumeSink;
-    std::unique_ptr<Vrin> instance;
-};
+} // namespace
 
+namespace vrin_detail {
 Shared& shared() {
     // Never destroyed: observers with static lifetime may still leave the list at exit.
     static auto* s = new Shared();
     return *s;
 }
+} // namespace vrin_detail
+
+namespace {
+using vrin_detail::shared;
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 } // namespace
 
+Vrin::Vrin() = default;
+
 Vrin& Vrin::instance() {
     auto& s = shared();
-    if (!s.instance) s.instance.reset(new Vrin());
+    if (s.instance) return *s.instance;
+    s.instance.reset(new Vrin());
+    // The extension's context is asked for once; without one every native call falls back.
+    s.extContext = NativeExtension::createContext(EXTENSION_ID);
+    if (s.extContext)
+        s.instance->extStatus_ = s.extContext->status.scoped(
+            [](const std::string& code, const std::string& level) { instance().onStatus(code, level); });
     return *s.instance;
 }
 
@@ -112,58 +125,7 @@ void Vrin::anchorServerTime(std::optional<double> serverMs) {
     s.anchored = true;
 }
 
-void Vrin::Init(plat::Application* stage, std::function<void(bool)> callback, Vector2D position, int width, int height,
-                bool silent) {
-    if (!callback) throw std::invalid_argument("初始化回调函数不能为空！");
-    if (!stage) stage = plat::Application::current();
-    if (!stage) throw std::invalid_argument("Vrin.Init() needs the running application");
-    initCB_ = std::move(callback);
-    position_ = position;
-    stageW_ = width;
-    stageH_ = height;
-    silent_ = silent;
-    if (!timers_) timers_ = std::make_unique<plat::TaskGroup>(stage->scheduler());
-    plat::Scheduler* scheduler = &stage->scheduler();
-    plat::Signal<bool>* activation = &stage->activation;
-    // No publisher server on this machine: the start-up anchors the server clock on the
-    // device clock and hands over on the next frame; sound is never muted off a phone.
-    timers_->post([this, scheduler, activation] {
-        anchorServerTime(std::nullopt);
-        initDone_ = true;
-        auto cb = initCB_;
-        cb(false);
-        activation_ = activation->scoped([this](bool active) { onActivation(active); });
-        startRecoverTick(*scheduler);
-    });
-}
-
 void Vrin::setGlobalVolumeSink(std::function<void(float)> sink) { shared().volumeSink = std::move(sink); }
-
-void Vrin::onActivation(bool active) {
-    auto& sink = shared().volumeSink;
-    // Deactivation and activation alternate: a repeated one changes nothing.
-    if (active == !background_) return;
-    background_ = !active;
-    if (!active) {
-        if (sink) sink(0);
-        return;
-    }
-    // Back in the foreground: the server clock is read anew; with no publisher server to
-    // ask, that is the device clock.
-    anchorServerTime(std::nullopt);
-    if (sink) sink(1);
-}
-
-void Vrin::ShowAd(bool visible, const std::string& position, const std::string& type) {
-    // Advertisements need the native extension, which exists only on a phone.
-    (void)visible;
-    (void)position;
-    (void)type;
-}
-
-void Vrin::ShowMoreGame() {
-    Debug::print("Vrin.ShowMoreGame() - the more-games dialog is not available in this build", "FF3333");
-}
 
 RecoverObserver* Vrin::addRecoverObserver(RecoverObserver* observer) {
     auto& list = shared().observers;
@@ -242,6 +204,76 @@ void Vrin::onRecoverTimer() {
     }
 }
 
+namespace {
+// The descriptor beside the executable; the packaged settings stand in where there is none.
+const std::optional<AppDescriptor>& descriptor() {
+    auto& s = shared();
+    if (!s.descriptorRead) {
+        s.descriptorRead = true;
+        std::string dir;
+        if (s.stage) dir = s.stage->appDir;
+        if (dir.empty()) {
+            const char* env = std::getenv(Vrin::APP_DIR_ENV);
+            dir = env && *env ? env : plat::executableDir();
+        }
+        AppDescriptor d;
+        if (d.load(dir)) s.descriptor = d;
+    }
+    return s.descriptor;
+}
+} // namespace
+
+std::string Vrin::AppID() { return descriptor() ? descriptor()->id() : VrinSettings::appID(); }
+std::string Vrin::AppVersion() { return descriptor() ? descriptor()->versionNumber() : VrinSettings::appVersion(); }
+std::string Vrin::AppName() { return descriptor() ? descriptor()->name(IsChinese()) : VrinSettings::appName(); }
+
+void Vrin::attachSdkLayer(plat::DisplayObjectContainer* stage, double width, double height,
+                          plat::Signal<const plat::KeyEvent&>* keys) {
+    auto& s = shared();
+    detachSdkLayer();
+    s.sdkLayer = plat::Sprite::create();
+    s.sdkLayer->name = "vrinHolder";
+    s.sdkStage = stage;
+    s.stageW = width;
+    s.stageH = height;
+    s.keys = keys;
+    if (stage) stage->addChild(s.sdkLayer);
+}
+
+void Vrin::detachSdkLayer() {
+    auto& s = shared();
+    if (s.sdkLayer && s.sdkLayer->parent()) s.sdkLayer->parent()->removeChild(s.sdkLayer);
+    s.sdkLayer.reset();
+    s.sdkStage = nullptr;
+    s.keys = nullptr;
+}
+
+const std::shared_ptr<plat::Sprite>& Vrin::sdkLayer() { return shared().sdkLayer; }
+plat::Signal<const plat::KeyEvent&>* Vrin::sdkKeys() { return shared().keys; }
+double Vrin::stage_w() { return shared().stageW; }
+double Vrin::stage_h() { return shared().stageH; }
+
+void Vrin::showScreen(const std::shared_ptr<plat::DisplayObject>& mc) {
+    auto& s = shared();
+    if (!mc || !s.sdkLayer || mc->parent() == s.sdkLayer.get()) return;
+    s.sdkLayer->addChild(mc);
+    if (s.sdkStage) s.sdkStage->addChild(s.sdkLayer); // back on top
+    const double W = s.stageW, H = s.stageH;
+    const double w = mc->width(), h = mc->height();
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return;
+    auto scale = [&](double f) { mc->setScale(mc->scaleX() * f); };
+    if (w > W || h > H) return scale(0.9 * std::min(W / w, H / h));
+    const bool landscape = W > H;
+    const double boxW = landscape ? 860 : 540, boxH = landscape ? 540 : 860;
+    if (w > boxW || h > boxH) scale(std::min(boxW / w, boxH / h));
+    scale(std::min(W / boxW, H / boxH));
+}
+
+void Vrin::removeScreen(const std::shared_ptr<plat::DisplayObject>& mc) {
+    auto& s = shared();
+    if (mc && s.sdkLayer && mc->parent() == s.sdkLayer.get()) s.sdkLayer->removeChild(mc);
+}
+
 void Vrin::setClock(const plat::Clock* clock) { shared().clock = clock; }
 void Vrin::setPlatformName(std::optional<std::string> name) { shared().platformName = std::move(name); }
 void Vrin::setPreferredLanguages(std::optional<std::vector<std::string>> languages) { shared().languages = std::move(languages); }
@@ -254,6 +286,8 @@ void Vrin::setStorageFolder(const std::string& dir) {
 
 void Vrin::resetForTests() {
     auto& s = shared();
+    // The facade's tweens and timers go before the objects they move.
+    if (s.sdkLayer && s.stage && s.stage->tweener) s.stage->tweener->cancelTarget(s.sdkLayer);
     s.instance.reset();
     s.gateway.reset();
     s.observers.clear();
@@ -266,4 +300,21 @@ void Vrin::resetForTests() {
     s.platformName.reset();
     s.languages.reset();
     s.volumeSink = nullptr;
+    detachSdkLayer();
+    s.stageW = s.stageH = 0;
+    s.alertHandler = nullptr;
+    s.extContext.reset();
+    s.stage.reset();
+    s.fitScale = 1;
+    s.dpi.reset();
+    s.urlOpener = nullptr;
+    s.quitter = nullptr;
+    s.beforeQuit = nullptr;
+    s.random = nullptr;
+    s.descriptor.reset();
+    s.descriptorRead = false;
+    AlertBoxC::resetForTests();
+    VrinPictures::resetForTests();
+    AboutBoxC::resetForTests();
+    MoreGameC::resetForTests();
 }

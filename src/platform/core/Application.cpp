@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/KeyCodes.h"
 
 namespace plat {
@@ -258,8 +259,7 @@ bool Application::writeScreenshot(const std::string& path, std::string* error) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    // Encoded in memory, then written with every step checked: a full disk must not pass
-    // for a written picture.
+    // Encoded in memory, then written with every step checked.
     std::vector<unsigned char> png;
     auto append = [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<unsigned char>*>(context);
@@ -269,20 +269,7 @@ bool Application::writeScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "cannot encode the picture for " + path;
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fflush(f) == 0 && ok;
-    const int writeErrno = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno ? errno : writeErrno);
-        return false;
-    }
-    return true;
+    return FileBytes::write(path, png.data(), png.size(), error);
 }
 
 } // namespace plat

@@ -64,7 +64,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return fail("expected: FRAME key down|up NAME");
             a.kind = w[2] == "down" ? InputAction::Kind::KeyDown : InputAction::Kind::KeyUp;
             a.keyCode = keyCodeFromName(w[3]);
-            if (a.keyCode == 0) return fail("unknown key name '" + w[3] + "'");
+            if (a.keyCode == 0) return fail("unknown key name " + SafeText::quote(w[3], 40));
         } else if (act == "tap") {
             a.kind = InputAction::Kind::Tap;
             if (!needXY(2)) return fail("expected: FRAME tap X Y");
@@ -74,7 +74,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             else if (w[2] == "move") a.kind = InputAction::Kind::TouchMove;
             else if (w[2] == "up") a.kind = InputAction::Kind::TouchUp;
             else return fail("expected: FRAME touch down|move|up X Y");
-            if (!needXY(3)) return fail("expected: FRAME touch " + w[2] + " X Y");
+            if (!needXY(3)) return fail("expected: FRAME touch " + SafeText::quote(w[2], 40) + " X Y");
         } else if (act == "screenshot") {
             if (w.size() != 3) return fail("expected: FRAME screenshot FILE");
             a.kind = InputAction::Kind::Screenshot;
@@ -83,7 +83,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             if (w.size() != 2) return fail("expected: FRAME quit");
             a.kind = InputAction::Kind::Quit;
         } else {
-            return fail("unknown action '" + act + "'");
+            return fail("unknown action " + SafeText::quote(act, 40));
         }
         script.actions_.push_back(a);
     }
@@ -98,9 +98,18 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         if (error) *error = path + ": cannot read the input script";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse(ss.str(), path, error);
+    // A script is a few kilobytes; an endless file (a device) must not exhaust memory.
+    constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
+    std::string text;
+    char buf[65536];
+    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(f.gcount()));
+        if (text.size() > MAX_SCRIPT_BYTES) {
+            if (error) *error = path + ": the input script is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB";
+            return std::nullopt;
+        }
+    }
+    return parse(text, path, error);
 }
 
 std::vector<InputAction> InputScript::take(long frame) {

@@ -49,6 +49,9 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             if (!value(&o.assetsDir)) return fail("--assets needs a folder");
         } else if (a == "--platform") {
             if (!value(&o.platformName)) return fail("--platform needs a name");
+        } else if (a == "--server") {
+            if (!value(&v)) return fail("--server needs an address (or \"\" for none)");
+            o.serverRoot = v;
         } else if (a == "--size") {
             long w = 0, h = 0;
             if (!value(&v)) return fail("--size needs WIDTHxHEIGHT");
@@ -70,7 +73,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
 std::string Options::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--input FILE] [--screenshot FILE] [--data-dir DIR] [--assets DIR]"
-           " [--platform NAME] [--size WxH]\n"
+           " [--platform NAME] [--size WxH] [--server URL]\n"
            "  --headless         no visible window or sound, and a clock that advances one frame per frame\n"
            "  --frames N         quit after N frames\n"
            "  --input FILE       play an input script, one event a line: FRAME ACTION ARGS\n"
@@ -78,7 +81,8 @@ std::string Options::usage(const std::string& program) {
            "  --data-dir DIR     where saved progress goes\n"
            "  --assets DIR       the folder holding gfx.zip and the other assets\n"
            "  --platform NAME    the platform name the game sees (Android exercises the touch paths)\n"
-           "  --size WxH         window size (default 800x480)\n";
+           "  --size WxH         window size (default 800x480)\n"
+           "  --server URL       the publisher server root (default: none, offline)\n";
 }
 
 std::string executableDir() {

@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;         // where stores go; empty = the user's XDG data folder
     std::string assetsDir;       // the folder holding gfx.zip and friends; empty = next to the executable
     std::string platformName;    // manufacturer text the game queries; empty = the real platform
+    std::optional<std::string> serverRoot; // --server URL: the publisher server to talk to ("" = none)
     int width = 800;
     int height = 480;
     std::vector<std::string> rest; // arguments a tool may read itself

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/FileBytes.h"
+
 namespace plat {
 
 ImagePtr ImageCodec::decode(const uint8_t* data, size_t size, std::string* error) {
@@ -53,15 +55,7 @@ bool ImageCodec::writePng(const Image& image, const std::string& path, std::stri
         if (error) *error = "cannot encode an empty or inconsistent picture as PNG";
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok && error) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return ok;
+    return FileBytes::write(path, png.data(), png.size(), error);
 }
 
 } // namespace plat

@@ -21,6 +21,13 @@ struct UrlRequest {
     // file) may not be larger than maxBytes.
     double timeoutMs = 30000;
     uint64_t maxBytes = 64ull << 20;
+    // A transfer slower than lowSpeedBytes a second for lowSpeedSeconds is abandoned as timed
+    // out (0: no such limit).
+    long lowSpeedBytes = 0;
+    long lowSpeedSeconds = 0;
+    // Redirects: at most maxRedirects are followed (0: none), only to the listed schemes.
+    long maxRedirects = 5;
+    std::string redirectSchemes = "http,https";
 
     UrlRequest() = default;
     UrlRequest(std::string u) : url(std::move(u)) {} // a plain address is a GET request

@@ -204,9 +204,15 @@ struct UrlService::Core {
         curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(static_cast<uintptr_t>(id)));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Redirects may narrow the schemes, never widen them beyond http and https.
+        const std::string redirects = req.redirectSchemes == "https" ? "https" : "http,https";
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirects.c_str());
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, std::max(0L, req.maxRedirects));
+        if (req.lowSpeedBytes > 0 && req.lowSpeedSeconds > 0) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, req.lowSpeedBytes);
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, req.lowSpeedSeconds);
+        }
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, req.timeoutMs)));
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(req.maxBytes, INT64_MAX)));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");

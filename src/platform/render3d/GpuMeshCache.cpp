@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,46 @@ void GpuMeshCache::release(Entry& e) {
     e.buffers = {};
 }
 
+std::vector<uint32_t> GpuMeshCache::chunk(const scene::Geometry& g, size_t indexCount, std::vector<Chunk>& chunks) {
+    chunks.clear();
+    const size_t triangles = indexCount / 3;
+    auto corner = [&g](uint32_t i) { return glm::vec3(g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]); };
+    std::vector<uint32_t> out(g.indices.begin(), g.indices.begin() + static_cast<std::ptrdiff_t>(indexCount));
+    if (triangles > kChunkedTriangles) {
+        struct Tri {
+            int64_t cell;
+            size_t index;
+        };
+        std::vector<Tri> tris(triangles);
+        for (size_t t = 0; t < triangles; ++t) {
+            const glm::vec3 c = (corner(g.indices[t * 3]) + corner(g.indices[t * 3 + 1]) + corner(g.indices[t * 3 + 2])) / 3.0f;
+            const int64_t cx = static_cast<int64_t>(std::floor(c.x / kChunkCell));
+            const int64_t cz = static_cast<int64_t>(std::floor(c.z / kChunkCell));
+            tris[t] = {cx * 4096 + cz, t};
+        }
+        std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.cell < b.cell; });
+        for (size_t t = 0; t < triangles; ++t)
+            for (int k = 0; k < 3; ++k) out[t * 3 + k] = g.indices[tris[t].index * 3 + k];
+        for (size_t t = 0; t < triangles; ++t) {
+            if (t == 0 || tris[t].cell != tris[t - 1].cell) chunks.push_back({static_cast<GLsizei>(t * 3), 0, corner(out[t * 3]), corner(out[t * 3])});
+            Chunk& c = chunks.back();
+            c.count += 3;
+            for (int k = 0; k < 3; ++k) {
+                c.boundsMin = glm::min(c.boundsMin, corner(out[t * 3 + k]));
+                c.boundsMax = glm::max(c.boundsMax, corner(out[t * 3 + k]));
+            }
+        }
+        return out;
+    }
+    Chunk whole{0, static_cast<GLsizei>(indexCount), corner(out[0]), corner(out[0])};
+    for (uint32_t i : out) {
+        whole.boundsMin = glm::min(whole.boundsMin, corner(i));
+        whole.boundsMax = glm::max(whole.boundsMax, corner(i));
+    }
+    chunks.push_back(whole);
+    return out;
+}
+
 void GpuMeshCache::upload(Entry& e, const scene::Geometry& g) {
     e.positions = g.positions.size();
     e.normals = g.normals.size();
@@ -66,8 +107,10 @@ void GpuMeshCache::upload(Entry& e, const scene::Geometry& g) {
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    // Triangles ordered by the cell of their centre, one chunk per cell.
+    std::vector<uint32_t> order = chunk(g, indexCount, b.chunks);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), g.indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), order.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);

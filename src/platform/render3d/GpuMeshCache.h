@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -17,11 +18,18 @@ namespace plat::render3d {
 // the game edits those in place. Large geometries edited in place need invalidate().
 class GpuMeshCache {
 public:
+    // A run of the index buffer whose triangles lie close together, with its bounds: a large
+    // geometry (a whole course's ground) is drawn and culled a piece at a time.
+    struct Chunk {
+        GLsizei first = 0, count = 0; // in indices
+        glm::vec3 boundsMin{0}, boundsMax{0};
+    };
     struct Buffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         bool hasNormals = false;
         glm::vec3 boundsMin{0}, boundsMax{0};
+        std::vector<Chunk> chunks; // at least one; together they hold every triangle
     };
 
     GpuMeshCache() = default;
@@ -42,6 +50,9 @@ public:
 
     // Geometries at most this many vertices are checked for edits every frame.
     static constexpr size_t kWatchedVertices = 512;
+    // Geometries of more triangles are cut into chunks of cells this wide (along x and z).
+    static constexpr size_t kChunkedTriangles = 256;
+    static constexpr float kChunkCell = 300;
 
 private:
     struct Entry {
@@ -53,6 +64,8 @@ private:
     };
     static uint64_t contentHash(const scene::Geometry& g);
     static void upload(Entry& e, const scene::Geometry& g);
+    // The index buffer in drawing order, and its chunks.
+    static std::vector<uint32_t> chunk(const scene::Geometry& g, size_t indexCount, std::vector<Chunk>& chunks);
     static void release(Entry& e);
     std::map<const scene::Geometry*, Entry> entries_;
 };

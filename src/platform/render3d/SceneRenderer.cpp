@@ -12,7 +12,9 @@
 namespace plat::render3d {
 
 namespace {
-const char* kVertex = R"(#version 300 es
+// The shaders are built in variants: each material and mesh kind gets a program with only
+// the work it needs (defines at the top), which matters on software renderers.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,134 +23,189 @@ uniform mat3 uNormalMat;
 uniform mat4 uView;
 uniform mat4 uInvView;
 uniform mat4 uProj;
-uniform int uBillboard;
 uniform vec2 uBillboardSize;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOW
+uniform mat4 uShadowMat;
+uniform float uShadowNormalOffset;
+uniform vec3 uShadowDir;
+out vec4 vShadow;
+out float vFacing;
+#endif
 void main() {
     vec4 viewPos;
-    if (uBillboard == 1) {
-        // Stays square to the screen: offsets are taken in view space around the centre.
-        viewPos = uView * uModel * vec4(0.0, 0.0, 0.0, 1.0);
-        viewPos.xy += aPos.xy * uBillboardSize;
-        vWorld = (uInvView * viewPos).xyz;
-        vNormal = (uInvView * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
-    } else {
-        vec4 world = uModel * vec4(aPos, 1.0);
-        vWorld = world.xyz;
-        vNormal = uNormalMat * aNormal;
-        viewPos = uView * world;
-    }
+#if BILLBOARD
+    // Stays square to the screen: offsets are taken in view space around the centre.
+    viewPos = uView * uModel * vec4(0.0, 0.0, 0.0, 1.0);
+    viewPos.xy += aPos.xy * uBillboardSize;
+    vWorld = (uInvView * viewPos).xyz;
+    vNormal = (uInvView * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+#else
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    viewPos = uView * world;
+#endif
     vUv = aUv;
+#if SHADOW
+    // Looked up a little off the surface along its normal: sloped faces do not shadow
+    // themselves between the filter taps.
+#if NORMALS
+    vec3 nw = normalize(vNormal);
+    vFacing = dot(nw, uShadowDir);
+#else
+    vec3 nw = vec3(0.0);
+    vFacing = 1.0;
+#endif
+    vShadow = uShadowMat * vec4(vWorld + nw * uShadowNormalOffset, 1.0);
+#endif
     gl_Position = uProj * viewPos;
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform mat4 uShadowMat;
-uniform float uShadowNormalOffset;
+#if SHADOW
+in vec4 vShadow;
+in float vFacing;
+#endif
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
-uniform int uShadow;
 uniform float uShadowTexel;
 uniform samplerCube uEnvMap;
 uniform sampler2D uNormalMap;
-uniform int uHasTex;
 uniform vec4 uColor;
 uniform float uAlphaThreshold;
-uniform int uHasNormals;
-uniform int uLit;
 uniform vec3 uLightDir;      // towards the light
+uniform vec3 uLightPos;      // the point light's place, for POINT_LIGHT
 uniform vec3 uShadowDir;     // towards the light that casts the shadows
-uniform int uPointLight;     // lit from uLightPos instead of along uLightDir
-uniform vec3 uLightPos;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uAmbientTint;
 uniform float uSpecular;
 uniform float uGloss;
 uniform vec3 uCamPos;
-uniform int uFog;
 uniform vec2 uFogRange;
 uniform vec3 uFogColor;
-uniform int uEnv;
 uniform float uEnvStrength;
-uniform int uWater;
-uniform int uHasNormalMap;
 uniform vec4 uWaterOffsets;
 uniform float uWaterRepeat;
 uniform float uReflectance;
 uniform float uTime;
-uniform int uBlended;
 out vec4 fragColor;
 void main() {
-    vec4 base = uHasTex == 1 ? texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) : vec4(1.0);
+#if TEX
+    vec4 base = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#else
+    vec4 base = vec4(1.0);
+#endif
     base *= vec4(uColor.rgb * uColor.a, uColor.a);
+#if ALPHA_TEST
     if (base.a < uAlphaThreshold || base.a <= 0.0) discard;
+#else
+    if (base.a <= 0.0) discard;
+#endif
     vec3 rgb = base.rgb / base.a;
-
     vec3 toCam = uCamPos - vWorld;
+
+#if LIT || ENV || WATER
     vec3 V = normalize(toCam);
-    vec3 n = uHasNormals == 1 ? vNormal : cross(dFdx(vWorld), dFdy(vWorld));
-    n = normalize(n);
+#if NORMALS
+    vec3 n = normalize(vNormal);
+#else
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+#endif
     if (dot(n, toCam) < 0.0) n = -n; // both-sided faces light from the side we see
-    if (uWater == 1) {
-        vec2 p = vWorld.xz / uWaterRepeat;
-        vec2 d;
-        if (uHasNormalMap == 1) {
-            vec3 a = texture(uNormalMap, p + uWaterOffsets.xy).rgb * 2.0 - 1.0;
-            vec3 b = texture(uNormalMap, p * 1.37 + uWaterOffsets.zw).rgb * 2.0 - 1.0;
-            d = (a.xy + b.xy) * 0.5;
-        } else {
-            d = vec2(sin(vWorld.x * 0.05 + uTime * 1.3) + sin(vWorld.z * 0.08 + uTime * 0.9),
-                     cos(vWorld.z * 0.06 - uTime * 1.1) + sin((vWorld.x + vWorld.z) * 0.03 + uTime)) * 0.15;
-        }
-        n = normalize(n + vec3(d.x, 0.0, d.y) * 0.5);
-    }
+#if WATER
+    vec2 p = vWorld.xz / uWaterRepeat;
+#if NORMAL_MAP
+    vec3 a = texture(uNormalMap, p + uWaterOffsets.xy).rgb * 2.0 - 1.0;
+    vec3 b = texture(uNormalMap, p * 1.37 + uWaterOffsets.zw).rgb * 2.0 - 1.0;
+    vec2 d = (a.xy + b.xy) * 0.5;
+#else
+    vec2 d = vec2(sin(vWorld.x * 0.05 + uTime * 1.3) + sin(vWorld.z * 0.08 + uTime * 0.9),
+                  cos(vWorld.z * 0.06 - uTime * 1.1) + sin((vWorld.x + vWorld.z) * 0.03 + uTime)) * 0.15;
+#endif
+    n = normalize(n + vec3(d.x, 0.0, d.y) * 0.5);
+#endif
+#endif
 
     // Share of the shadow light that reaches this point: four filtered taps a texel and a half
-    // apart give a soft edge about three texels wide.
+    // apart give a soft edge about three texels wide; one filtered tap a narrower one.
     float sunlit = 1.0;
-    if (uShadow == 1 && dot(n, uShadowDir) > 0.0) {
-        // Looked up a little off the surface along its normal: sloped faces do not shadow
-        // themselves between the filter taps.
-        vec4 sp4 = uShadowMat * vec4(vWorld + n * uShadowNormalOffset, 1.0);
-        vec3 sp = sp4.xyz / sp4.w;
+#if SHADOW
+#if LIT || ENV || WATER
+    float facing = dot(n, uShadowDir);
+#else
+    float facing = vFacing;
+#endif
+    if (facing > 0.0) {
+        vec3 sp = vShadow.xyz / vShadow.w;
         if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
+#if SOFT_SHADOW
             float d = 1.5 * uShadowTexel;
             sunlit = (texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
                       texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
                       texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
                       texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z))) * 0.25;
+#else
+            sunlit = texture(uShadowMap, sp); // the map's own filter: a one-texel soft edge
+#endif
         }
     }
-    if (uLit == 0 && uShadow == 1) rgb *= mix(0.55, 1.0, sunlit); // shadows on an unlit surface
-    if (uLit == 1) {
-        vec3 L = uPointLight == 1 ? normalize(uLightPos - vWorld) : uLightDir;
-        float ndl = max(dot(n, L), 0.0) * mix(0.35, 1.0, sunlit);
-        rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
-        vec3 h = normalize(L + V);
-        rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, L));
-    }
-    if (uEnv == 1) {
-        vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
-        float k = uEnvStrength;
-        if (uWater == 1) k *= uReflectance + (1.0 - uReflectance) * pow(1.0 - max(dot(n, V), 0.0), 5.0);
-        rgb = mix(rgb, env, clamp(k, 0.0, 1.0));
-    }
-    if (uFog == 1) {
-        float f = clamp((length(toCam) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
+#endif
+#if LIT
+#if POINT_LIGHT
+    vec3 L = normalize(uLightPos - vWorld);
+#else
+    vec3 L = uLightDir;
+#endif
+    float ndl = max(dot(n, L), 0.0) * mix(0.35, 1.0, sunlit);
+    rgb *= uAmbient * uAmbientTint + (1.0 - uAmbient) * uLightColor * ndl;
+    vec3 h = normalize(L + V);
+    rgb += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), uGloss) * step(0.0, dot(n, L));
+#elif SHADOW
+    rgb *= mix(0.55, 1.0, sunlit); // shadows on an unlit surface
+#endif
+#if ENV
+    vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
+    float k = uEnvStrength;
+#if WATER
+    k *= uReflectance + (1.0 - uReflectance) * pow(1.0 - max(dot(n, V), 0.0), 5.0);
+#endif
+    rgb = mix(rgb, env, clamp(k, 0.0, 1.0));
+#endif
+#if FOG
+    float f = clamp((length(toCam) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    rgb = mix(rgb, uFogColor, f);
+#endif
     rgb = clamp(rgb, 0.0, 1.0);
-    fragColor = uBlended == 1 ? vec4(rgb * base.a, base.a) : vec4(rgb, 1.0);
+#if BLENDED
+    fragColor = vec4(rgb * base.a, base.a);
+#else
+    fragColor = vec4(rgb, 1.0);
+#endif
 }
 )";
+
+// Feature bits of a program variant, in the order of their defines.
+enum Feature : uint32_t {
+    F_TEX = 1, F_LIT = 2, F_SHADOW = 4, F_FOG = 8, F_ENV = 16, F_WATER = 32, F_NORMAL_MAP = 64, F_BLENDED = 128,
+    F_ALPHA_TEST = 256, F_NORMALS = 512, F_BILLBOARD = 1024, F_SOFT_SHADOW = 2048, F_POINT_LIGHT = 4096
+};
+const char* const kFeatureNames[] = {"TEX", "LIT", "SHADOW", "FOG", "ENV", "WATER", "NORMAL_MAP", "BLENDED",
+                                     "ALPHA_TEST", "NORMALS", "BILLBOARD", "SOFT_SHADOW", "POINT_LIGHT"};
+
+std::string withFeatures(uint32_t features, const char* body) {
+    std::string src = "#version 300 es\n";
+    for (int i = 0; i < 13; ++i) src += std::string("#define ") + kFeatureNames[i] + ((features >> i) & 1 ? " 1\n" : " 0\n");
+    return src + body;
+}
 
 const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -189,6 +246,8 @@ glm::vec3 rgb(uint32_t c) {
 glm::vec3 toGlm(const scene::Vec3& v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 
 bool isBlended(const scene::Material& m) { return m.alphaBlending || m.alpha < 1; }
+
+const void* indexOffset(GLsizei first) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)); }
 } // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -208,23 +267,17 @@ void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
     view = p.uniform("uView");
     invView = p.uniform("uInvView");
     proj = p.uniform("uProj");
-    billboard = p.uniform("uBillboard");
     billboardSize = p.uniform("uBillboardSize");
     shadowMat = p.uniform("uShadowMat");
     tex = p.uniform("uTex");
     shadowMap = p.uniform("uShadowMap");
-    shadow = p.uniform("uShadow");
     shadowTexel = p.uniform("uShadowTexel");
     shadowNormalOffset = p.uniform("uShadowNormalOffset");
     envMap = p.uniform("uEnvMap");
     normalMap = p.uniform("uNormalMap");
-    hasTex = p.uniform("uHasTex");
     color = p.uniform("uColor");
     alphaThreshold = p.uniform("uAlphaThreshold");
-    hasNormals = p.uniform("uHasNormals");
-    lit = p.uniform("uLit");
     lightDir = p.uniform("uLightDir");
-    pointLight = p.uniform("uPointLight");
     lightPos = p.uniform("uLightPos");
     shadowDir = p.uniform("uShadowDir");
     lightColor = p.uniform("uLightColor");
@@ -233,18 +286,13 @@ void SceneRenderer::Uniforms::locate(const ShaderProgram& p) {
     specular = p.uniform("uSpecular");
     gloss = p.uniform("uGloss");
     camPos = p.uniform("uCamPos");
-    fog = p.uniform("uFog");
     fogRange = p.uniform("uFogRange");
     fogColor = p.uniform("uFogColor");
-    env = p.uniform("uEnv");
     envStrength = p.uniform("uEnvStrength");
-    water = p.uniform("uWater");
-    hasNormalMap = p.uniform("uHasNormalMap");
     waterOffsets = p.uniform("uWaterOffsets");
     waterRepeat = p.uniform("uWaterRepeat");
     reflectance = p.uniform("uReflectance");
     time = p.uniform("uTime");
-    blended = p.uniform("uBlended");
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -254,16 +302,16 @@ bool SceneRenderer::init(std::string* error) {
         return false;
     }
     std::string why;
-    program_ = std::make_unique<ShaderProgram>();
     skyProgram_ = std::make_unique<ShaderProgram>();
     depthProgram_ = std::make_unique<ShaderProgram>();
-    if (!program_->build(kVertex, kFragment, &why) || !skyProgram_->build(kSkyVertex, kSkyFragment, &why) ||
-        !depthProgram_->build(kDepthVertex, kDepthFragment, &why)) {
+    // The richest variant is built now: a driver that cannot build it fails here, not mid-run.
+    const uint32_t richest = F_TEX | F_LIT | F_SHADOW | F_SOFT_SHADOW | F_FOG | F_ENV | F_WATER | F_NORMAL_MAP | F_NORMALS;
+    if (!skyProgram_->build(kSkyVertex, kSkyFragment, &why) || !depthProgram_->build(kDepthVertex, kDepthFragment, &why) ||
+        !buildVariant(richest, &why)) {
         if (error) *error = "3D view: " + why;
         releaseGpu();
         return false;
     }
-    u_.locate(*program_);
     skyViewRot_ = skyProgram_->uniform("uViewRot");
     skyProj_ = skyProgram_->uniform("uProj");
     skySampler_ = skyProgram_->uniform("uSky");
@@ -287,13 +335,58 @@ bool SceneRenderer::init(std::string* error) {
     return true;
 }
 
+SceneRenderer::Variant* SceneRenderer::buildVariant(uint32_t features, std::string* error) {
+    auto program = std::make_unique<ShaderProgram>();
+    const std::string vs = withFeatures(features, kVertex), fs = withFeatures(features, kFragment);
+    if (!program->build(vs.c_str(), fs.c_str(), error)) return nullptr;
+    Variant& v = variants_[features];
+    v.program = std::move(program);
+    v.u.locate(*v.program);
+    v.frame = -1;
+    return &v;
+}
+
+SceneRenderer::Variant* SceneRenderer::variantFor(uint32_t features) {
+    auto it = variants_.find(features);
+    if (it != variants_.end()) return it->second.program ? &it->second : nullptr;
+    std::string error;
+    Variant* v = buildVariant(features, &error);
+    if (!v) variants_[features] = Variant{}; // remembered as broken: its meshes are skipped
+    return v;
+}
+
+void SceneRenderer::useVariant(Variant& v) {
+    if (current_ != &v) {
+        glUseProgram(v.program->id());
+        current_ = &v;
+    }
+    if (v.frame == frames_) return;
+    // What every mesh of this frame shares, once per program and frame.
+    v.frame = frames_;
+    const Uniforms& u = v.u;
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(frame_.view));
+    glUniformMatrix4fv(u.invView, 1, GL_FALSE, glm::value_ptr(frame_.invView));
+    glUniformMatrix4fv(u.proj, 1, GL_FALSE, glm::value_ptr(frame_.proj));
+    glUniform3fv(u.camPos, 1, glm::value_ptr(frame_.eye));
+    glUniform1f(u.time, time_);
+    glUniform1i(u.tex, 0);
+    glUniform1i(u.envMap, 1);
+    glUniform1i(u.normalMap, 2);
+    glUniform1i(u.shadowMap, 3);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+    glUniform1f(u.shadowNormalOffset, static_cast<float>(3.0 * shadowRange_ / shadowSize_)); // 1.5 texels
+    glUniformMatrix4fv(u.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform3fv(u.shadowDir, 1, glm::value_ptr(frame_.shadowDir));
+}
+
 void SceneRenderer::releaseGpu() {
     meshes_.clear();
     texCache_.clear();
     frameTextures_.clear();
     frameCubes_.clear();
     // The programs delete themselves while a context is current.
-    program_.reset();
+    variants_.clear();
+    current_ = nullptr;
     skyProgram_.reset();
     depthProgram_.reset();
     if (SDL_GL_GetCurrentContext()) {
@@ -359,49 +452,75 @@ GLuint SceneRenderer::cubeFor(const std::string& name) {
     return id;
 }
 
-void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view,
-                            std::vector<Item>& opaque, std::vector<Item>& blended) {
+bool SceneRenderer::inView(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : frustum_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view) {
     if (!node.visible) return;
     const glm::mat4 world = parent * localMatrix(node);
     Item item;
     item.node = &node;
     item.world = world;
-    glm::vec3 centre(0);
     if (auto* b = dynamic_cast<const scene::Billboard*>(&node)) {
         if (b->material && b->width > 0 && b->height > 0) {
             item.material = b->material.get();
             item.billboard = true;
             item.billboardW = static_cast<float>(b->width * glm::length(glm::vec3(world[0])));
             item.billboardH = static_cast<float>(b->height * glm::length(glm::vec3(world[1])));
-            item.buffers = meshes_.buffers(quad_);
+            item.buffers = meshes_.buffers(b->quad ? b->quad : quad_);
         }
     } else if (auto* m = dynamic_cast<const scene::Mesh*>(&node)) {
         if (m->material && m->geometry) {
             item.material = m->material.get();
             item.buffers = meshes_.buffers(m->geometry);
             if (!item.buffers) ++stats_.skipped;
-            else centre = (item.buffers->boundsMin + item.buffers->boundsMax) * 0.5f;
         }
     }
     if (item.material && item.buffers) {
-        item.centre = glm::vec3(world * glm::vec4(centre, 1));
-        if (!item.billboard) {
-            const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                          glm::length(glm::vec3(world[2]))});
-            item.radius = glm::length(item.buffers->boundsMax - item.buffers->boundsMin) * 0.5f * scale;
+        const bool blended = isBlended(*item.material);
+        const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                      glm::length(glm::vec3(world[2]))});
+        // One item per chunk: what the camera cannot see is not drawn, and near chunks are
+        // drawn before far ones.
+        for (const GpuMeshCache::Chunk& chunk : item.buffers->chunks) {
+            Item part = item;
+            part.first = chunk.first;
+            part.count = chunk.count;
+            part.centre = glm::vec3(world * glm::vec4((chunk.boundsMin + chunk.boundsMax) * 0.5f, 1));
+            part.radius = item.billboard ? 0.75f * std::max(item.billboardW, item.billboardH)
+                                         : glm::length(chunk.boundsMax - chunk.boundsMin) * 0.5f * scale;
+            part.depth = -(view * glm::vec4(part.centre, 1)).z;
+            if (!blended && !item.billboard && node.castsShadows) casters_.push_back(part);
+            if (!inView(part.centre, part.radius)) {
+                ++stats_.culled;
+                continue;
+            }
+            (blended ? blended_ : opaque_).push_back(part);
         }
-        const glm::vec4 c = view * glm::vec4(item.centre, 1);
-        item.depth = -c.z;
-        (isBlended(*item.material) ? blended : opaque).push_back(item);
     }
-    for (const auto& child : node.children()) collect(*child, world, view, opaque, blended);
+    for (const auto& child : node.children()) collect(*child, world, view);
+}
+
+void SceneRenderer::setShadowMapSize(int texels) {
+    texels = std::clamp(texels, 256, 2048);
+    if (texels == shadowSize_) return;
+    shadowSize_ = texels;
+    // Made again at the new size when next needed.
+    if (SDL_GL_GetCurrentContext()) {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    }
+    shadowFbo_ = shadowTex_ = 0;
 }
 
 bool SceneRenderer::ensureShadowMap() {
     if (shadowFbo_) return true;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -446,7 +565,7 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     shadowMatrix_ = bias * lightVp;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -459,31 +578,23 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     glPolygonOffset(2.0f * eps, 4.0f * eps);
     glUseProgram(depthProgram_->id());
     const GLint loc = depthMvp_;
-    for (const Item& item : opaque_) {
-        if (item.billboard || !item.node->castsShadows) continue;
-        if (glm::length(item.centre - centre) > 2 * r + item.radius) continue; // outside the light's box
+    for (const Item& item : casters_) {
+        // Outside the light's box across its beam: it casts nothing that is drawn.
+        const glm::vec4 inLight = lightView * glm::vec4(item.centre, 1);
+        if (std::fabs(inLight.x) > r + item.radius || std::fabs(inLight.y) > r + item.radius) continue;
         const glm::mat4 mvp = lightVp * item.world;
         glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(item.buffers->vao);
-        glDrawElements(GL_TRIANGLES, item.buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
         ++stats_.drawCalls;
+        ++stats_.shadowDraws;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
     return true;
 }
 
-void SceneRenderer::drawSky(const scene::Scene& scene, const glm::mat4& view, const glm::mat4& proj) {
-    GLuint sky = cubeFor(scene.skyBox);
-    if (!sky) {
-        // No sky to show: the fog's colour stands in for it, as far away things fade into it.
-        if (scene.fog.enabled) {
-            const glm::vec3 c = rgb(scene.fog.color);
-            glClearColor(c.r, c.g, c.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        return;
-    }
+void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj) {
     glUseProgram(skyProgram_->id());
     glm::mat4 rot = glm::mat4(glm::mat3(view));
     glUniformMatrix4fv(skyViewRot_, 1, GL_FALSE, glm::value_ptr(rot));
@@ -506,13 +617,44 @@ void SceneRenderer::drawSky(const scene::Scene& scene, const glm::mat4& view, co
 void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     const scene::Material& m = *item.material;
     const bool blended = isBlended(m);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.world));
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform1i(u_.billboard, item.billboard ? 1 : 0);
-    glUniform2f(u_.billboardSize, item.billboardW, item.billboardH);
+    // A scene without directional lights is lit by its first point light, if it has one.
+    const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
+    const scene::PointLight* point = light || scene.pointLights.empty() ? nullptr : &scene.pointLights.front();
+    const bool lit = m.lit && (light || point);
+    const bool fog = m.fog && scene.fog.enabled;
+    const GLuint tex = textureFor(m.textureName);
+    const GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap) : 0;
+    const scene::WaterMethod* water = m.water ? &*m.water : nullptr;
+    const GLuint normals = water ? textureFor(water->normalMap) : 0;
 
-    GLuint tex = textureFor(m.textureName);
+    uint32_t features = 0;
+    if (tex) features |= F_TEX;
+    if (lit) features |= F_LIT;
+    if (lit && point) features |= F_POINT_LIGHT;
+    if (shadowsOn_ && m.receivesShadows && !item.billboard) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
+    if (fog) features |= F_FOG;
+    if (env) features |= F_ENV;
+    if (water) features |= F_WATER;
+    if (normals) features |= F_NORMAL_MAP;
+    if (blended) features |= F_BLENDED;
+    if (m.alphaThreshold > 0) features |= F_ALPHA_TEST;
+    if (item.billboard || item.buffers->hasNormals) features |= F_NORMALS;
+    if (item.billboard) features |= F_BILLBOARD;
+    Variant* v = variantFor(features);
+    if (!v) {
+        ++stats_.skipped;
+        return;
+    }
+    useVariant(*v);
+    const Uniforms& u = v->u;
+
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.world));
+    if (u.normalMat >= 0) {
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.world)));
+        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    }
+    if (item.billboard) glUniform2f(u.billboardSize, item.billboardW, item.billboardH);
+
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (tex) {
@@ -520,75 +662,55 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
-    glUniform1i(u_.hasTex, tex ? 1 : 0);
     const glm::vec3 colour = rgb(m.color);
-    glUniform4f(u_.color, colour.r, colour.g, colour.b, static_cast<float>(std::clamp(m.alpha, 0.0, 1.0)));
-    glUniform1f(u_.alphaThreshold, static_cast<float>(std::max(0.0, m.alphaThreshold)));
-    glUniform1i(u_.hasNormals, item.billboard || item.buffers->hasNormals ? 1 : 0);
+    glUniform4f(u.color, colour.r, colour.g, colour.b, static_cast<float>(std::clamp(m.alpha, 0.0, 1.0)));
+    glUniform1f(u.alphaThreshold, static_cast<float>(std::max(0.0, m.alphaThreshold)));
 
-    const scene::DirectionalLight* light = scene.lights.empty() ? nullptr : &scene.lights.front();
-    const scene::PointLight* point = light || scene.pointLights.empty() ? nullptr : &scene.pointLights.front();
-    const bool lit = m.lit && (light || point);
-    glUniform1i(u_.lit, lit ? 1 : 0);
-    glUniform1i(u_.pointLight, lit && point ? 1 : 0);
     if (lit) {
-        glm::vec3 dir(0, 1, 0);
         if (light) {
-            dir = toGlm(light->direction);
+            glm::vec3 dir = toGlm(light->direction);
             dir = glm::dot(dir, dir) > 0 ? glm::normalize(-dir) : glm::vec3(0, 1, 0);
+            glUniform3fv(u.lightDir, 1, glm::value_ptr(dir));
         } else {
             const glm::vec3 pos = toGlm(point->position);
-            glUniform3fv(u_.lightPos, 1, glm::value_ptr(pos));
+            glUniform3fv(u.lightPos, 1, glm::value_ptr(pos));
         }
-        glUniform3fv(u_.lightDir, 1, glm::value_ptr(dir));
         const glm::vec3 lc = rgb(light ? light->color : point->color);
-        glUniform3fv(u_.lightColor, 1, glm::value_ptr(lc));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lc));
         const double lightAmbient = light ? light->ambient : point->ambient;
-        glUniform1f(u_.ambient, static_cast<float>(std::clamp(m.ambient * lightAmbient, 0.0, 1.0)));
+        glUniform1f(u.ambient, static_cast<float>(std::clamp(m.ambient * lightAmbient, 0.0, 1.0)));
         // The ambient colour tints the ambient share; its brightness is the ambient strength's job.
         glm::vec3 tint = rgb(m.ambientColor);
         const float top = std::max({tint.r, tint.g, tint.b});
         tint = top > 0 ? tint / top : glm::vec3(0);
-        glUniform3fv(u_.ambientTint, 1, glm::value_ptr(tint));
-        glUniform1f(u_.specular, static_cast<float>(std::clamp(m.specular, 0.0, 1.0)));
-        glUniform1f(u_.gloss, static_cast<float>(std::clamp(m.gloss, 1.0, 256.0)));
+        glUniform3fv(u.ambientTint, 1, glm::value_ptr(tint));
+        glUniform1f(u.specular, static_cast<float>(std::clamp(m.specular, 0.0, 1.0)));
+        glUniform1f(u.gloss, static_cast<float>(std::clamp(m.gloss, 1.0, 256.0)));
     }
-
-    const bool fog = m.fog && scene.fog.enabled;
-    glUniform1i(u_.fog, fog ? 1 : 0);
     if (fog) {
-        glUniform2f(u_.fogRange, static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
+        glUniform2f(u.fogRange, static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
         const glm::vec3 fc = rgb(scene.fog.color);
-        glUniform3fv(u_.fogColor, 1, glm::value_ptr(fc));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(fc));
     }
-
-    GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap) : 0;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, env);
-    glUniform1i(u_.env, env ? 1 : 0);
-    glUniform1f(u_.envStrength, static_cast<float>(m.environmentStrength));
-
-    const scene::WaterMethod* water = m.water ? &*m.water : nullptr;
-    glUniform1i(u_.water, water ? 1 : 0);
-    GLuint normals = 0;
+    if (env) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, env);
+        glUniform1f(u.envStrength, static_cast<float>(m.environmentStrength));
+    }
     if (water) {
-        normals = textureFor(water->normalMap);
         // The map repeats every whole unit: only the fraction matters, and it keeps float precision.
-        auto wrap = [](double v) { return static_cast<float>(v - std::floor(v)); };
-        glUniform4f(u_.waterOffsets, wrap(water->offsets[0][0]), wrap(water->offsets[0][1]), wrap(water->offsets[1][0]),
+        auto wrap = [](double x) { return static_cast<float>(x - std::floor(x)); };
+        glUniform4f(u.waterOffsets, wrap(water->offsets[0][0]), wrap(water->offsets[0][1]), wrap(water->offsets[1][0]),
                     wrap(water->offsets[1][1]));
-        glUniform1f(u_.waterRepeat, water->repeatSize > 0 ? water->repeatSize : 200.0f);
-        glUniform1f(u_.reflectance, water->reflectance);
+        glUniform1f(u.waterRepeat, water->repeatSize > 0 ? water->repeatSize : 200.0f);
+        glUniform1f(u.reflectance, water->reflectance);
     }
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, normals);
     if (normals) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, normals);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    glUniform1i(u_.hasNormalMap, normals ? 1 : 0);
-    glUniform1i(u_.blended, blended ? 1 : 0);
-    glUniform1i(u_.shadow, shadowsOn_ && m.receivesShadows && !item.billboard ? 1 : 0);
 
     if (m.bothSides || item.billboard) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -597,9 +719,9 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     glFrontFace(!item.billboard && glm::determinant(glm::mat3(item.world)) < 0 ? GL_CCW : GL_CW);
 
     glBindVertexArray(item.buffers->vao);
-    glDrawElements(GL_TRIANGLES, item.buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
     ++stats_.drawCalls;
-    stats_.triangles += item.buffers->indexCount / 3;
+    stats_.triangles += item.count / 3;
 }
 
 void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camera, const Viewport& vp) {
@@ -616,7 +738,14 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     const glm::mat4 proj = projectionMatrix(camera, static_cast<double>(vp.width) / vp.height);
     opaque_.clear();
     blended_.clear();
-    collect(*scene.root, glm::mat4(1), view, opaque_, blended_);
+    casters_.clear();
+    // The six planes of the view volume (Gribb and Hartmann), normalised: a sphere is out when
+    // it lies wholly behind one of them.
+    const glm::mat4 clip = proj * view;
+    const glm::mat4 t = glm::transpose(clip);
+    frustum_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
+    collect(*scene.root, glm::mat4(1), view);
     // Near to far saves shading hidden pixels; far to near lets blended ones mix correctly.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     std::stable_sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -639,32 +768,32 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    drawSky(scene, view, proj);
-
-    glUseProgram(program_->id());
-    glUniformMatrix4fv(u_.view, 1, GL_FALSE, glm::value_ptr(view));
-    const glm::mat4 invView = glm::inverse(view);
-    glUniformMatrix4fv(u_.invView, 1, GL_FALSE, glm::value_ptr(invView));
-    glUniformMatrix4fv(u_.proj, 1, GL_FALSE, glm::value_ptr(proj));
-    const glm::vec3 eye = toGlm(camera.position);
-    glUniform3fv(u_.camPos, 1, glm::value_ptr(eye));
-    glUniform1f(u_.time, time_);
-    glUniform1i(u_.tex, 0);
-    glUniform1i(u_.envMap, 1);
-    glUniform1i(u_.normalMap, 2);
-    glUniform1i(u_.shadowMap, 3);
-    glUniform1f(u_.shadowTexel, 1.0f / kShadowSize);
-    glUniform1f(u_.shadowNormalOffset, static_cast<float>(3.0 * shadowRange_ / kShadowSize)); // 1.5 texels
-    glUniformMatrix4fv(u_.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    if (shadowsOn_) {
-        const glm::vec3 towards = glm::normalize(-toGlm(caster->direction));
-        glUniform3fv(u_.shadowDir, 1, glm::value_ptr(towards));
+    const GLuint sky = cubeFor(scene.skyBox);
+    if (!sky && scene.fog.enabled) {
+        // No sky to show: the fog's colour stands in for it, as far away things fade into it.
+        const glm::vec3 c = rgb(scene.fog.color);
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
+
+    frame_.view = view;
+    frame_.invView = glm::inverse(view);
+    frame_.proj = proj;
+    frame_.eye = toGlm(camera.position);
+    frame_.shadowDir = shadowsOn_ ? glm::normalize(-toGlm(caster->direction)) : glm::vec3(0, 1, 0);
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
 
     glDisable(GL_BLEND);
     for (const Item& item : opaque_) drawItem(item, scene);
+    // The sky last of the opaque things: it fills only what they left uncovered.
+    if (sky) {
+        drawSky(sky, view, proj);
+        current_ = nullptr;
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

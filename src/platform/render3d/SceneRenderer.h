@@ -27,17 +27,18 @@ namespace plat::render3d {
 // - a perspective lens from the camera (vertical field of view, near and far planes) with the
 //   aspect of the viewport; the camera looks from its position at lookAt, y up, with +x to the
 //   right when it looks along +z (the courses' layout);
-// - the sky box (a cube texture by name: +x, -x, +y, -y, +z, -z pictures) first, at infinity;
+// - the sky box (a cube texture by name: +x, -x, +y, -y, +z, -z pictures) at infinity, after
+//   the opaque meshes so that only what they leave uncovered is shaded;
 //   without one (or when its pictures cannot make a cube) the fog colour fills the view when
 //   there is fog, and the background stays otherwise;
 // - opaque meshes front to back with depth test and back faces culled (both-sided materials
-//   are not culled), then blended ones (alpha blending or alpha below 1, billboards of such
+//   are not culled); large geometries in chunks, each left out when outside the view; then
+//   blended ones (alpha blending or alpha below 1, billboards of such
 //   materials included) back to front without writing depth;
 // - flat lighting from the scene's first directional light: an ambient share (material ambient
 //   times light ambient, tinted by the ambient colour) plus the rest by the face normal, and a
 //   small highlight by the material's specular; a material that is not lit, or a scene without
-//   lights, shows its texture and colour as they are; a scene without directional lights is
-//   lit the same way from its first point light, towards the light from each point;
+//   lights, shows its texture and colour as they are;
 // - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
 //   within shadowRange of the point the camera looks at, filtered over four taps; only
 //   materials that receive shadows show them, and a shadow dims the directional share only;
@@ -55,6 +56,8 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int skipped = 0; // meshes without drawable geometry
+        int culled = 0;  // chunks outside the view
+        int shadowDraws = 0; // of the draw calls, those into the shadow map
     };
 
     SceneRenderer();
@@ -71,7 +74,12 @@ public:
     // Shadows on or off (on by default); the half size of the shadowed square in world units.
     void setShadows(bool on) { shadows_ = on; }
     void setShadowRange(double halfSize) { shadowRange_ = halfSize > 1 ? halfSize : 1; }
-    static constexpr int kShadowSize = 1024;
+    // The shadow map's side in texels (256 to 2048): its cost on the GPU against its detail.
+    void setShadowMapSize(int texels);
+    // Four filtered taps per shadowed pixel (softer edges) instead of one.
+    void setSoftShadows(bool on) { softShadows_ = on; }
+    int shadowMapSize() const { return shadowSize_; }
+    static constexpr int kShadowSize = 512;
 
     // Moves the renderer's own clock (the waves of water without a normal map) on by the
     // caller's frame time.
@@ -108,35 +116,52 @@ private:
         float depth = 0; // distance along the view direction
         glm::vec3 centre{0}; // of the bounds, in the world
         float radius = 0;
+        GLsizei first = 0, count = 0; // the chunk's run of indices
     };
     // Locations of the main program's uniforms, looked up once after linking.
     struct Uniforms {
-        GLint model, normalMat, view, invView, proj, billboard, billboardSize, shadowMat;
-        GLint tex, shadowMap, shadow, shadowTexel, shadowNormalOffset, envMap, normalMap, hasTex, color, alphaThreshold, hasNormals;
-        GLint lit, lightDir, pointLight, lightPos, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
-        GLint fog, fogRange, fogColor, env, envStrength;
-        GLint water, hasNormalMap, waterOffsets, waterRepeat, reflectance, time, blended;
+        GLint model, normalMat, view, invView, proj, billboardSize, shadowMat;
+        GLint tex, shadowMap, shadowTexel, shadowNormalOffset, envMap, normalMap, color, alphaThreshold;
+        GLint lightDir, lightPos, shadowDir, lightColor, ambient, ambientTint, specular, gloss, camPos;
+        GLint fogRange, fogColor, envStrength;
+        GLint waterOffsets, waterRepeat, reflectance, time;
         void locate(const ShaderProgram& p);
     };
-    void collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view, std::vector<Item>& opaque,
-                 std::vector<Item>& blended);
+    void collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view);
+    bool inView(const glm::vec3& centre, float radius) const;
     bool ensureShadowMap();
     bool drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera, const glm::mat4& view,
                        GLint frameBuffer);
-    void drawSky(const scene::Scene& scene, const glm::mat4& view, const glm::mat4& proj);
+    void drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj);
     void drawItem(const Item& item, const scene::Scene& scene);
     GLuint textureFor(const std::string& name);
     GLuint cubeFor(const std::string& name);
     void restoreState();
 
     bool ready_ = false;
-    std::unique_ptr<ShaderProgram> program_, skyProgram_, depthProgram_;
-    Uniforms u_{};
+    // One program per set of features (see the shader's defines), built on first use.
+    struct Variant {
+        std::unique_ptr<ShaderProgram> program; // null: it does not build here
+        Uniforms u{};
+        long frame = -1; // the frame whose shared uniforms it holds
+    };
+    Variant* buildVariant(uint32_t features, std::string* error);
+    Variant* variantFor(uint32_t features);
+    void useVariant(Variant& v);
+    std::map<uint32_t, Variant> variants_;
+    Variant* current_ = nullptr;
+    struct FrameState {
+        glm::mat4 view{1}, invView{1}, proj{1};
+        glm::vec3 eye{0}, shadowDir{0, 1, 0};
+    } frame_;
+    std::unique_ptr<ShaderProgram> skyProgram_, depthProgram_;
     GLint skyViewRot_ = -1, skyProj_ = -1, skySampler_ = -1, depthMvp_ = -1;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
     double shadowRange_ = 500;
+    int shadowSize_ = kShadowSize;
+    bool softShadows_ = true;
     glm::mat4 shadowMatrix_{1};
     TextureSource textures_;
     CubeSource cubes_;
@@ -144,7 +169,8 @@ private:
     GpuTextureCache texCache_;
     std::shared_ptr<scene::Geometry> quad_; // billboards
     std::map<std::string, GLuint> frameTextures_, frameCubes_; // names resolved this frame
-    std::vector<Item> opaque_, blended_;
+    std::vector<Item> opaque_, blended_, casters_;
+    std::array<glm::vec4, 6> frustum_{};
     Stats stats_;
     long frames_ = 0;
     float time_ = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/Geometry.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/Node.h"
 
@@ -12,6 +13,9 @@ public:
     MaterialPtr material;
     double width;
     double height;
+    // A unit square of its own (corners at +-0.5 in x and y) whose texture coordinates the
+    // owner may change, such as a frame of a picture strip; null: the whole picture.
+    GeometryPtr quad;
 };
 
 } // namespace plat::scene

@@ -8,6 +8,7 @@
 #include "game/autopilot/AutopilotDrive.h"
 #include "game/autopilot/AutopilotParams.h"
 #include "game/autopilot/CourseProfile.h"
+#include "game/level/creation/CourseLimits.h"
 #include "game/autopilot/InputScriptWriter.h"
 
 namespace {
@@ -140,6 +141,20 @@ TEST(CourseProfile, HeightsSlopesAndGaps) {
     EXPECT_NEAR(p.slopeAt(500), 0, 1e-9);
     EXPECT_NEAR(p.slopeAt(1400), 0.25, 1e-9);
     EXPECT_EQ(p.slopeAt(1100), 0); // over the gap
+}
+
+TEST(CourseProfile, FarOffPiecesDoNotMakeItHuge) {
+    // A piece at 2^31, one beyond what a float holds, one that is not a number: the profile stays
+    // within the coordinates a course may use, and the near ground keeps its heights.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Poly& far : {Poly{{2147483648.0, -10}, {2147483700.0, -10}, {2147483700.0, 0}},
+                            Poly{{-1e39, -10}, {1e39, -10}, {1e39, 0}}, Poly{{nan, 0}, {nan, 1}, {nan, 2}}}) {
+        const CourseProfile p = CourseProfile::fromPolygons({Poly{{0, -200}, {1000, -200}, {1000, 0}, {0, 0}}, far});
+        EXPECT_GE(p.minX(), -CourseLimits::MAX_COORDINATE);
+        EXPECT_LE(p.maxX(), CourseLimits::MAX_COORDINATE + CourseProfile::STEP);
+        ASSERT_TRUE(p.hasGround(500));
+        EXPECT_NEAR(p.heightAt(500), 0, 1e-6);
+    }
 }
 
 TEST(CourseProfile, AThrowLandsBeyondTheGapOrFindsNoGround) {

@@ -1,7 +1,8 @@
 # Runs one course with the driver (MODE replay: the stored script) or with the live autopilot
 # (MODE live: from the stored settings, no search) and fails unless the run reaches the goal
-# with at most two resets.
-#   cmake -DPROGRAM=... -DCOURSE=ID -DINPUTS=FILE -DASSETS=DIR -DMODE=replay|live -P CheckRun.cmake
+# with at most two resets. A replay also earns gold and, given TARGET_TICKS (the course's target
+# length), reaches the goal within 0.8 to 1.25 of it.
+#   cmake -DPROGRAM=... -DCOURSE=ID -DINPUTS=FILE -DASSETS=DIR -DMODE=replay|live [-DTARGET_TICKS=N] -P CheckRun.cmake
 foreach(v PROGRAM COURSE INPUTS ASSETS MODE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "CheckRun.cmake needs -D${v}=...")
@@ -49,4 +50,36 @@ if(MODE STREQUAL "replay")
                         "raise the course's gold time in level_config.xml")
   endif()
 endif()
-message(STATUS "${COURSE} (${MODE}): goal reached, final time ${finalTime} ms, ${resets} resets")
+if(MODE STREQUAL "replay" AND DEFINED TARGET_TICKS)
+  if(NOT TARGET_TICKS MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${COURSE}: the course has no target length (add it to CourseLengths.cmake)")
+  endif()
+  # The tick of the reached_goal event; the run's events are in tick order.
+  set(goal_tick "")
+  string(JSON count LENGTH "${line}" events)
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON type GET "${line}" events ${i} type)
+      if(type STREQUAL "reached_goal")
+        string(JSON goal_tick GET "${line}" events ${i} tick)
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(goal_tick STREQUAL "")
+    message(FATAL_ERROR "${COURSE}: the run reached the goal but logged no reached_goal event")
+  endif()
+  # goal >= 0.8 target and goal <= 1.25 target, in whole numbers: 5 goal >= 4 target, 4 goal <= 5 target.
+  math(EXPR low_lhs "${goal_tick} * 5")
+  math(EXPR low_rhs "${TARGET_TICKS} * 4")
+  math(EXPR high_lhs "${goal_tick} * 4")
+  math(EXPR high_rhs "${TARGET_TICKS} * 5")
+  if(low_lhs LESS low_rhs OR high_lhs GREATER high_rhs)
+    math(EXPR pct "${goal_tick} * 100 / ${TARGET_TICKS}")
+    message(FATAL_ERROR "${COURSE}: the stored run reaches the goal at tick ${goal_tick}, ${pct} % of the course's "
+                        "target length of ${TARGET_TICKS} ticks (allowed: 80 % to 125 %)")
+  endif()
+  set(length_note ", goal at tick ${goal_tick} of a target ${TARGET_TICKS}")
+endif()
+message(STATUS "${COURSE} (${MODE}): goal reached, final time ${finalTime} ms, ${resets} resets${length_note}")

@@ -7,6 +7,7 @@
 
 #include "GameStage.h"
 #include "Persistent.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/image/ImageCodec.h"
 #include "ui/OilMeter.h"
 #include "ui/PanelLevels.h"
@@ -349,6 +350,7 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         {"idle, by Play", -1, false, Play},
     };
     double peak[2] = {0, 0}; // visits 10 to 19, 20 to 29
+    size_t textures = 0;
     for (int cycle = 0; cycle < 30; ++cycle) {
         const Moment& m = moments[cycle % std::size(moments)];
         SCOPED_TRACE(std::to_string(cycle) + ": " + m.what);
@@ -384,6 +386,10 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         EXPECT_EQ(Updater::getInstance().getNumListeners(), listeners);
         EXPECT_FALSE(TorvexBrovik::uiLayer()->loading());
         EXPECT_EQ(TorvexBrovik::instance()->getChildIndex(TorvexBrovik::instance()->getChildAt(0).get()), 0);
+        // The 2D textures of the screen (the backdrop among them) go with it.
+        plat::TextureCache::prune();
+        if (cycle == 10) textures = plat::TextureCache::size();
+        if (cycle > 10) EXPECT_LE(plat::TextureCache::size(), textures);
         // The driver's buffers come and go in steps: compare the peaks of the later visits.
         if (cycle >= 10) peak[cycle / 20] = std::max(peak[cycle / 20], residentMegabytes());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,8 +33,10 @@ protected:
     static constexpr int64_t EPOCH0 = 1'800'000'000'000;
 
     void SetUp() override {
+        // The process id keeps runs apart that share the machine (another build's tests).
         dir = std::filesystem::temp_directory_path() /
-              ("screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         ScreenTime::install(clock, scheduler);

@@ -38,6 +38,65 @@ TEST_F(CourseSettingsTest, ConfigKeepsDefaultForValueThatIsNoNumber) {
     EXPECT_DOUBLE_EQ(Config::engineDampning, 0.97);
 }
 
+TEST_F(CourseSettingsTest, ConfigKeepsDefaultForValueOutOfRange) {
+    const auto read = [](const std::string& id) {
+        if (id == "simulation_speed") return Config::simulationSpeed;
+        if (id == "vehicleRotationDampning") return Config::vehicleRotationDampning;
+        if (id == "engineDampning") return Config::engineDampning;
+        if (id == "backwardLeanSpeed") return Config::backwardLeanSpeed;
+        return Config::forwardLeanSpeed;
+    };
+    const char* ids[] = {"simulation_speed", "vehicleRotationDampning", "engineDampning", "backwardLeanSpeed", "forwardLeanSpeed"};
+    // Each value for each setting: absurd ones keep the default, sane ones are taken.
+    struct Value {
+        const char* text;
+        bool sane;
+    } values[] = {{"inf", false}, {"-inf", false}, {"nan", false}, {"1e308", false}, {"-1e308", false}, {"-0.5", false},
+                  {"0.5", true}};
+    for (const char* id : ids) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(id) + " = " + v.text);
+            Config::resetForTests();
+            const double before = read(id);
+            pugi::xml_document doc;
+            doc.load_string(("<levels><config><setting id=\"" + std::string(id) + "\" value=\"" + v.text + "\"/></config></levels>").c_str());
+            Config::init(doc);
+            EXPECT_DOUBLE_EQ(read(id), v.sane ? 0.5 : before);
+        }
+    }
+    // Beyond the top of each range.
+    for (const auto& [id, value] : std::vector<std::pair<std::string, std::string>>{
+             {"simulation_speed", "11"}, {"vehicleRotationDampning", "1.01"}, {"engineDampning", "2"}, {"forwardLeanSpeed", "1001"}}) {
+        SCOPED_TRACE(id);
+        Config::resetForTests();
+        const double before = read(id);
+        pugi::xml_document doc;
+        doc.load_string(("<levels><config><setting id=\"" + id + "\" value=\"" + value + "\"/></config></levels>").c_str());
+        Config::init(doc);
+        EXPECT_DOUBLE_EQ(read(id), before);
+    }
+}
+
+TEST_F(CourseSettingsTest, AbsurdCourseNumbersFallBack) {
+    LevelData::resetForTests();
+    pugi::xml_document doc;
+    doc.load_string(R"(<levels>
+      <level id="X1"><medals><g time="1e308"/><s time="-1e300"/><b time="nan"/></medals><fog>1e300</fog><farclip>1e308</farclip></level>
+      <level id="X2"><fog>0xffffffffffffffffff</fog><farclip>-5</farclip></level>
+      <level id="X3"><farclip>999999</farclip></level>
+    </levels>)");
+    LevelData::init(doc);
+    ASSERT_EQ(LevelData::getNumLevels(), 3);
+    auto x1 = LevelData::getLevel(0);
+    EXPECT_EQ(x1->medalGold.time, 0);
+    EXPECT_EQ(x1->medalSilver.time, 0);
+    EXPECT_EQ(x1->medalBronze.time, 0);
+    EXPECT_EQ(x1->fogColor, 0u);
+    EXPECT_DOUBLE_EQ(x1->farClip, 1500);
+    EXPECT_DOUBLE_EQ(LevelData::getLevel(1)->farClip, 1500);
+    EXPECT_DOUBLE_EQ(LevelData::getLevel(2)->farClip, 999999);
+}
+
 TEST_F(CourseSettingsTest, CatalogueFieldsAndPaths) {
     ASSERT_EQ(LevelData::getNumLevels(), 3);
     auto d05 = LevelData::getLevel(0);

@@ -93,7 +93,9 @@ TEST_F(PersistentTest, StoredOilLoadsTruncatedAndUnclamped) {
         nlohmann::json stored;
         double loaded;
     } cases[] = {{"57.84", 57}, {"250", 250}, {"0", 0}, {"abc", 100}, {"", 100}, {40, 100} /* not a text */,
-                 {nullptr, 100}, {"1e999", 100}};
+                 {nullptr, 100}, {"1e999", 100}, {"999999.9", 999999}, {"-4.5", -4},
+                 // Absurd amounts are damage, not oil: converting them to whole litres was undefined.
+                 {"1e300", 100}, {"-1e300", 100}, {"nan", 100}, {"9223372036854775808", 100}};
     for (const Case& c : cases) {
         store.reset();
         seed({{"gas", c.stored}});
@@ -137,6 +139,30 @@ TEST_F(PersistentTest, UnparsableFileOpensEmpty) {
     open();
     EXPECT_EQ(Persistent::getNumLevelsCompleted(), 0);
     EXPECT_EQ(Persistent::getGas(), 100);
+}
+
+TEST_F(PersistentTest, StoreNestedTooDeeplyToSaveOpensEmptyAndSavesAgain) {
+    std::filesystem::create_directories(dir.path());
+    open();
+    const std::string path = Persistent::getPlayerProfile().storePath();
+    struct Case {
+        int depth;
+        bool loads;
+    } cases[] = {{63, true}, {64, false}, {100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        store.reset();
+        // The store object is one level; its "deep" value holds the rest.
+        TempDir::write(path, R"({"gas":"42","deep":)" + std::string(static_cast<size_t>(c.depth), '[') +
+                                 std::string(static_cast<size_t>(c.depth), ']') + "}");
+        open();
+        EXPECT_EQ(Persistent::getGas(), c.loads ? 42 : 100);
+        // Whatever loaded can be saved, and the saved file loads again.
+        finish(0, 20000);
+        store.reset();
+        open();
+        EXPECT_EQ(Persistent::getNumLevelsCompleted(), 1);
+    }
 }
 
 TEST_F(PersistentTest, RecordAndUnlockFlagsOverSuccessiveFinishes) {

@@ -1,13 +1,43 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "util/misc/MathExtra.h"
+#include "util/misc/NumberConversion.h"
 #include "util/misc/PruvGameUtil.h"
 #include "util/misc/StringNumberData.h"
 #include "util/misc/Vector2D.h"
 
 namespace {
+
+TEST(SmallUtilsTest, RealsToIntegersSaturate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        int asInt;
+        int64_t asInt64;
+    } cases[] = {
+        {0, 0, 0},
+        {57.84, 57, 57},
+        {-4.5, -4, -4},
+        {2147483647.9, 2147483647, 2147483647},
+        {2147483648.0, 2147483647, 2147483648LL},
+        {-2147483649.0, -2147483647 - 1, -2147483649LL},
+        {1e300, 2147483647, INT64_MAX},
+        {-1e300, INT32_MIN, INT64_MIN},
+        {9223372036854775808.0, 2147483647, INT64_MAX},
+        {inf, 2147483647, INT64_MAX},
+        {-inf, INT32_MIN, INT64_MIN},
+        {std::nan(""), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(NumberConversion::toInt(c.v), c.asInt);
+        EXPECT_EQ(NumberConversion::toInt64(c.v), c.asInt64);
+    }
+}
 
 TEST(SmallUtilsTest, LimitToRange) {
     EXPECT_EQ(PruvGameUtil::limitToRange(5, 0, 3), 3);

@@ -89,17 +89,21 @@ TEST_F(VrinTest, InitNeedsACallback) {
     }
 }
 
-TEST_F(VrinTest, InitCallsBackOnceOnALaterFrameUnmutedThenTicksEverySecond) {
+// The silent start hands over right after the channel file.
+TEST_F(VrinTest, SilentInitCallsBackOnceOnALaterFrameUnmutedThenTicksEverySecond) {
     plat::Options options;
     options.headless = true;
     plat::Application app(options);
     auto& clock = static_cast<plat::ManualClock&>(app.clock());
     int calls = 0;
     bool muted = true;
-    Vrin::instance().Init(&app, [&](bool mute) {
-        ++calls;
-        muted = mute;
-    });
+    Vrin::instance().Init(
+        &app,
+        [&](bool mute) {
+            ++calls;
+            muted = mute;
+        },
+        {}, 800, 480, /*silent=*/true);
     EXPECT_EQ(calls, 0);
     app.scheduler().dispatch();
     EXPECT_EQ(calls, 1);
@@ -127,7 +131,7 @@ TEST_F(VrinTest, BackgroundSilencesSoundAndReturnReadsTheClockAgain) {
     std::vector<float> volumes;
     Vrin::setGlobalVolumeSink([&](float v) { volumes.push_back(v); });
     app.activation.emit(false); // before the start-up has ended: left alone
-    Vrin::instance().Init(&app, [](bool) {});
+    Vrin::instance().Init(&app, [](bool) {}, {}, 800, 480, /*silent=*/true);
     app.scheduler().dispatch();
     Vrin::anchorServerTime(5e12);
     for (bool active : {false, false, true, true}) app.activation.emit(active);

@@ -28,6 +28,9 @@ TEST(DriveScript, LinesAreReadOrRefusedByNumber) {
         {"tick with junk", "1x up on\n", false, 0, "input line 1"},
         {"backwards", "10 up on\n5 up off\n", false, 0, "backwards"},
         {"reset with a state", "3 reset on\n", false, 0, "input line 1"},
+        {"lone carriage returns", "0 up on\r10 up off\r20 reset\r", true, 3, ""},
+        {"carriage return and line feed", "0 up on\r\n10 up off\r\n", true, 2, ""},
+        {"line of a megabyte", "0 up on\n" + std::string(1 << 20, 'z') + "\n", false, 0, "... (1048576 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,6 +40,7 @@ TEST(DriveScript, LinesAreReadOrRefusedByNumber) {
         EXPECT_EQ(in.commands().size(), c.commands);
         if (!c.ok) {
             EXPECT_THAT(error, ::testing::HasSubstr(c.error));
+            EXPECT_LT(error.size(), 200u);
         }
     }
 }
@@ -51,9 +55,20 @@ protected:
         buf[n] = 0;
         return (std::filesystem::path(buf).parent_path().parent_path() / "bin" / "torvex-drive").string();
     }
+    // t01.zip: flat ground to groundTo, a checkpoint, one pickup and the goal; in.txt: the script.
+    void writeCourse(double groundTo, const std::string& pickup, double pickupX, double goalX, const std::string& inputs) {
+        CourseZip zip;
+        zip.add("t01/level_T01_statics.obj", course::flat(-1000, groundTo));
+        zip.add("t01/level_T01_objs.xml", course::objects(course::obj("checkp_1", 0, 40) + course::obj(pickup, pickupX, 20) +
+                                                          course::obj("goal_1", goalX, 0)));
+        zip.add("t01/level_T01_gfx_ground.obj", course::GROUP_MESH);
+        ASSERT_TRUE(zip.write(dir_ + "/t01.zip"));
+        std::ofstream(dir_ + "/in.txt") << inputs;
+    }
     int runDriver(const std::string& args, std::string* out, std::string* err) {
         const std::string o = dir_ + "/out.txt", e = dir_ + "/err.txt";
-        const int rc = std::system((driver() + " " + args + " >" + o + " 2>" + e).c_str());
+        // Through bash, so that arguments may spell raw bytes as $'\xff'.
+        const int rc = std::system(("bash -c \"" + driver() + " " + args + " >" + o + " 2>" + e + "\"").c_str());
         auto read = [](const std::string& f) {
             std::ifstream in(f);
             std::stringstream s;
@@ -68,13 +83,7 @@ protected:
 
 TEST_F(DriverProgramTest, SameInputsGiveByteIdenticalReports) {
     if (!std::filesystem::exists(driver())) GTEST_SKIP() << "driver not built";
-    CourseZip zip;
-    zip.add("t01/level_T01_statics.obj", course::flat(-1000, 8000));
-    zip.add("t01/level_T01_objs.xml", course::objects(course::obj("checkp_1", 0, 40) + course::obj("pickup_score_1", 600, 20) +
-                                                      course::obj("goal_1", 2500, 0)));
-    zip.add("t01/level_T01_gfx_ground.obj", course::GROUP_MESH);
-    ASSERT_TRUE(zip.write(dir_ + "/t01.zip"));
-    std::ofstream(dir_ + "/in.txt") << "0 up on\n50 right on\n80 right off\n";
+    writeCourse(8000, "pickup_score_1", 600, 2500, "0 up on\n50 right on\n80 right off\n");
     const std::string args = "--course t01 --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/in.txt --assets " + dir_ +
                              " --seed 7 --json --quiet --record " + dir_ + "/ghost.txt";
     std::string out1, out2, err;
@@ -99,4 +108,34 @@ TEST_F(DriverProgramTest, SameInputsGiveByteIdenticalReports) {
     std::ofstream(dir_ + "/level_config.xml") << "<levels><config/></levels>";
     EXPECT_EQ(runDriver("--course T01 --inputs " + dir_ + "/in.txt --assets " + dir_, &out1, &err), 2);
     EXPECT_THAT(err, ::testing::HasSubstr("no course \"T01\""));
+}
+
+TEST_F(DriverProgramTest, HostileNamesAndEndlessFilesEndCleanly) {
+    if (!std::filesystem::exists(driver())) GTEST_SKIP() << "driver not built";
+    writeCourse(3000, "pickup_score_\xff\xfe", 300, 1200, "0 up on\n");
+    const std::string base = " --assets " + dir_ + " --quiet --max-ticks 400";
+    struct Case {
+        const char* name;
+        std::string args;
+        int rc;
+        const char* err; // "" for a run whose one JSON line must read
+    } cases[] = {
+        {"names that are not UTF-8", "--course $'T\\xff01' --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/in.txt", 0, ""},
+        {"an endless course zip", "--course T01 --zip /dev/zero --inputs " + dir_ + "/in.txt", 2, "larger than 64 MB"},
+        {"an endless driving script", "--course T01 --zip " + dir_ + "/t01.zip --inputs /dev/zero", 2, "larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out, err;
+        const int rc = runDriver(c.args + base, &out, &err);
+        EXPECT_EQ(rc, c.rc) << err;
+        if (*c.err) {
+            EXPECT_THAT(err, ::testing::HasSubstr(c.err));
+        } else {
+            const nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
+            ASSERT_FALSE(report.is_discarded()) << out;
+            EXPECT_TRUE(report["reachedGoal"].get<bool>()) << out;
+            EXPECT_EQ(report["course"], "T\xef\xbf\xbd" "01"); // the byte replaced
+        }
+    }
 }

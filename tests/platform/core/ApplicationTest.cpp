@@ -53,3 +53,22 @@ TEST(Application, HeadlessLoopRunsScriptTimersAndScreenshot) {
     stbi_image_free(px);
     fs::remove_all(dir);
 }
+
+// A screenshot that cannot be written fails the run instead of passing for written.
+TEST(Application, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* path;
+        const char* why;
+    } cases[] = {{"/dev/full", "a full disk"}, {"/proc/torvex-no-such-dir/shot.png", "a folder that cannot be made"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        plat::Options o;
+        o.headless = true;
+        o.frames = 2;
+        o.screenshotFile = c.path;
+        plat::Application app(o);
+        std::string err;
+        ASSERT_TRUE(app.init(&err)) << err;
+        EXPECT_EQ(app.run(), 1);
+    }
+}

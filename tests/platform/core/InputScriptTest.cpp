@@ -62,8 +62,24 @@ TEST(InputScript, MalformedLinesAreNamed) {
     }
 }
 
+TEST(InputScript, AnyLineEndEndsALineAndLongLinesAreCutInErrors) {
+    for (const char* text : {"10 key down Up\n20 quit\n", "10 key down Up\r\n20 quit\r\n", "10 key down Up\r20 quit\r"}) {
+        std::string err;
+        auto script = InputScript::parse(text, "t", &err);
+        ASSERT_TRUE(script) << err;
+        EXPECT_EQ(script->actions().size(), 2u);
+    }
+    std::string err;
+    EXPECT_FALSE(InputScript::parse("1 quit\r2 " + std::string(10 << 20, 'x') + "\n", "t", &err));
+    EXPECT_EQ(err.rfind("t:2:", 0), 0u) << err.substr(0, 100);
+    EXPECT_LT(err.size(), 200u);
+}
+
 TEST(InputScript, MissingFileIsAnError) {
     std::string err;
     EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &err));
     EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
+    // An endless file is refused, not read until memory runs out.
+    EXPECT_FALSE(InputScript::load("/dev/zero", &err));
+    EXPECT_NE(err.find("larger than 16 MB"), std::string::npos) << err;
 }

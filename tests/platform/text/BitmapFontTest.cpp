@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/text/BitmapFont.h"
 #include "platform/text/BitmapFontRegistry.h"
 
@@ -228,7 +229,7 @@ class BitmapFontFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("text_test_bmfont_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("text_test_bmfont_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "fonts");
         std::string error;

@@ -1,0 +1,187 @@
+// Feeds hostile variants of our own files to the game's readers for a bounded time.
+//   fuzz_loop [--seconds N] [--target NAME]... [--regressions DIR] [--crashes DIR] [--seed N]
+// First every kept regression case (DIR/<target>/*) and every seed runs, then mutated inputs
+// until the time is spent, shared among the targets. An input that crashes, aborts, throws
+// or hangs is written to the crashes folder (<target>-<kind>.bin) and the program fails;
+// copy it into the regression folder once the fault is mended.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FuzzTargets.h"
+#include "Mutator.h"
+#include "util/misc/Debug.h"
+
+namespace fs = std::filesystem;
+
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace {
+
+// What the signal handlers need, set before each input runs.
+const std::string* g_input = nullptr;
+char g_crashPath[4096];
+char g_hangPath[4096];
+constexpr unsigned HANG_SECONDS = 20;
+
+void saveInput(const char* path) {
+    if (!g_input) return;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    const char* p = g_input->data();
+    size_t left = g_input->size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+    const char note[] = "fuzz_loop: the failing input is kept as ";
+    (void)!::write(2, note, sizeof note - 1);
+    (void)!::write(2, path, std::strlen(path));
+    (void)!::write(2, "\n", 1);
+}
+
+void onCrash(int sig) {
+    saveInput(g_crashPath);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void onHang(int) {
+    saveInput(g_hangPath);
+    _exit(3);
+}
+
+void onSanitizerDeath() { saveInput(g_crashPath); }
+
+void setPaths(const std::string& crashes, const std::string& target) {
+    std::snprintf(g_crashPath, sizeof g_crashPath, "%s/%s-crash.bin", crashes.c_str(), target.c_str());
+    std::snprintf(g_hangPath, sizeof g_hangPath, "%s/%s-hang.bin", crashes.c_str(), target.c_str());
+}
+
+// Runs one input; false (with the input saved) when it throws.
+bool runOne(const FuzzTarget& t, const std::string& input) {
+    g_input = &input;
+    alarm(HANG_SECONDS);
+    bool ok = true;
+    try {
+        t.run(input);
+    } catch (const std::exception& e) {
+        std::cerr << "fuzz_loop: " << t.name << " threw: " << e.what() << "\n";
+        ok = false;
+    } catch (...) {
+        std::cerr << "fuzz_loop: " << t.name << " threw\n";
+        ok = false;
+    }
+    alarm(0);
+    if (!ok) saveInput(g_crashPath);
+    g_input = nullptr;
+    return ok;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 30;
+    unsigned long long seed = 1;
+    std::vector<std::string> only;
+    std::string regressions, crashes = "fuzz-crashes";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--seconds" && hasValue) seconds = std::atof(argv[++i]);
+        else if (a == "--seed" && hasValue) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--target" && hasValue) only.push_back(argv[++i]);
+        else if (a == "--regressions" && hasValue) regressions = argv[++i];
+        else if (a == "--crashes" && hasValue) crashes = argv[++i];
+        else if (a == "--help" || a == "-h") {
+            std::cout << "usage: fuzz_loop [--seconds N] [--target NAME]... [--regressions DIR] [--crashes DIR] [--seed N]\n";
+            return 0;
+        } else {
+            std::cerr << "fuzz_loop: unknown argument " << a << "\n";
+            return 2;
+        }
+    }
+    Debug::enabled = false;
+    const std::string assetDir = envOr("TORVEX_ASSET_DIR", "assets");
+    const std::string sourceDir = envOr("TORVEX_SOURCE_DIR", ".");
+    std::string work = (fs::temp_directory_path() / "torvex-fuzz-XXXXXX").string();
+    if (!mkdtemp(work.data())) {
+        std::cerr << "fuzz_loop: cannot make a scratch folder\n";
+        return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(crashes, ec);
+
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, onCrash);
+    std::signal(SIGALRM, onHang);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
+
+    std::vector<FuzzTarget> targets = makeFuzzTargets(assetDir, sourceDir, work);
+    if (!only.empty()) std::erase_if(targets, [&](const FuzzTarget& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
+    int failures = 0;
+    const double share = targets.empty() ? 0 : seconds / static_cast<double>(targets.size());
+    for (FuzzTarget& t : targets) {
+        setPaths(crashes, t.name);
+        size_t runs = 0, kept = 0;
+        // Every fault found so far, then the seeds as they are.
+        if (!regressions.empty()) {
+            std::vector<fs::path> cases;
+            for (const auto& e : fs::directory_iterator(fs::path(regressions) / t.name, ec))
+                if (e.is_regular_file()) cases.push_back(e.path());
+            std::sort(cases.begin(), cases.end());
+            for (const fs::path& c : cases) {
+                ++kept;
+                if (!runOne(t, readFile(c))) ++failures;
+            }
+        }
+        for (const std::string& s : t.seeds) {
+            ++runs;
+            if (!runOne(t, s)) ++failures;
+        }
+        if (t.seeds.empty()) {
+            std::cerr << "fuzz_loop: " << t.name << " has no seeds (are the assets built?)\n";
+            continue;
+        }
+        Mutator mutator(seed ^ std::hash<std::string>{}(t.name));
+        const auto start = std::chrono::steady_clock::now();
+        const auto until = start + std::chrono::duration<double>(share);
+        std::mt19937_64 pick(seed);
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string& a = t.seeds[pick() % t.seeds.size()];
+            const std::string& b = t.seeds[pick() % t.seeds.size()];
+            ++runs;
+            if (!runOne(t, mutator.mutate(a, b))) ++failures;
+        }
+        std::cout << "fuzz_loop: " << t.name << ": " << kept << " kept cases, " << runs << " inputs, " << t.seeds.size()
+                  << " seeds" << std::endl;
+    }
+    fs::remove_all(work, ec);
+    return failures ? 1 : 0;
+}

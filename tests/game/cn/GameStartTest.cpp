@@ -1,0 +1,103 @@
+// The real game, headless, started against the loopback stand-in for the publisher's server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <stb_image.h>
+
+#include "PublisherServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The share of pixels that are not black.
+double litShare(const fs::path& png) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+    if (!px) return -1;
+    size_t lit = 0;
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
+        if (px[i * 4] + px[i * 4 + 1] + px[i * 4 + 2] > 60) ++lit;
+    stbi_image_free(px);
+    return static_cast<double>(lit) / (static_cast<double>(w) * h);
+}
+
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "torvex-gamestart-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+        fs::create_directories(dir / "app");
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            std::printf("screenshots and output kept in %s\n", dir.c_str());
+            return;
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Runs the game for that many frames with an input script; its exit status.
+    int game(long frames, const std::string& script) {
+        std::ofstream(dir / "input.txt") << script;
+        const std::string line = "env -u TORVEX_SERVER -u TORVEX_SILENT_START TORVEX_APP_DIR='" + (dir / "app").string() + "' '" +
+                                 std::getenv("TORVEX_GAME") + "' --headless --frames " + std::to_string(frames) +
+                                 " --server '" + server.root() + "' --data-dir '" + (dir / "data").string() + "' --input '" +
+                                 (dir / "input.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        return std::system(line.c_str());
+    }
+    std::string shot(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+    PublisherServer server;
+};
+
+// Configuration, loading screen, sign-in, then the main menu. Replies come in real time while
+// headless frames run as fast as they can, so this looks at the order, not at frame numbers.
+TEST_F(GameStartTest, OnlineStartReachesTheMainMenu) {
+    server.script("/quenzel/app_config.php", {{200, R"({"status":"online","err":"","servertime":"1900000000000"})"}});
+    server.script("/quenzel/login.php", {{200, R"({"uid":7})"}});
+    ASSERT_EQ(game(600, "2 screenshot " + shot("black.png") + "\n595 screenshot " + shot("menu.png") + "\n"), 0)
+        << read(dir / "out.txt");
+    const auto paths = server.paths();
+    ASSERT_GE(paths.size(), 2u) << read(dir / "out.txt");
+    EXPECT_EQ(paths[0], "/quenzel/app_config.php");
+    EXPECT_EQ(paths[1], "/quenzel/login.php");
+    EXPECT_EQ(litShare(dir / "black.png"), 0);
+    EXPECT_GT(litShare(dir / "menu.png"), 0.8); // the game's own screen
+}
+
+// A channel file the start-up refuses: it stops on a black screen and asks the server nothing.
+TEST_F(GameStartTest, RefusedChannelFileStopsOnABlackScreen) {
+    std::ofstream(dir / "app" / "vrin_iap_gateway") << "google";
+    ASSERT_EQ(game(300, "295 screenshot " + shot("end.png") + "\n"), 0) << read(dir / "out.txt");
+    EXPECT_EQ(litShare(dir / "end.png"), 0);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_NE(read(dir / "out.txt").find("google"), std::string::npos); // the refusal is traced
+}
+
+// The carrier's channel: its splash for 3 s, then black while the configuration is fetched.
+TEST_F(GameStartTest, CarrierChannelShowsItsSplash) {
+    std::ofstream(dir / "app" / "vrin_iap_gateway") << "CTC\r\n";
+    server.script("/quenzel/app_config.php", {{200, R"({"status":"offline"})"}});
+    server.script("/quenzel/login.php", {{200, "{}"}});
+    ASSERT_EQ(game(100, "30 screenshot " + shot("splash.png") + "\n93 screenshot " + shot("after.png") + "\n"), 0)
+        << read(dir / "out.txt");
+    EXPECT_GT(litShare(dir / "splash.png"), 0.95);
+    EXPECT_LT(litShare(dir / "after.png"), 0.4);
+    EXPECT_EQ(server.requestsTo("/quenzel/app_config.php").size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Course files as a hostile modder could write them: every one ends, within a few hundred
+// frames, as a course reported broken with a reason that names the object and the value.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "WorldFixture.h"
+#include "game/level/creation/CourseLimits.h"
+
+using namespace course;
+
+namespace {
+
+const std::string FLAT = flat(-1000, 3000);
+const std::string ROAD = obj("checkp_1", 0, 40) + obj("goal_1", 1500, 0);
+
+std::string rawObj(const std::string& name, const std::string& pos, const std::string& rot, const std::string& size) {
+    return "<obj><name>" + name + "</name><pos>" + pos + "</pos><rot>" + rot + "</rot><size>" + size + "</size></obj>\n";
+}
+
+class HostileCourseTest : public WorldTest {
+protected:
+    // Runs the course to its end; the reason it is broken ("" when it is not).
+    std::string brokenReason(const std::string& objs, const std::string& statics, const std::string& groupMesh = GROUP_MESH) {
+        run.reset();
+        resetAll();
+        CourseZip zip;
+        zip.addFolder("t01/");
+        zip.add("t01/level_T01_statics.obj", statics);
+        zip.add("t01/level_T01_objs.xml", objs);
+        zip.add("t01/level_T01_gfx_ground.obj", groupMesh);
+        startZip(zip, "0 up on\n", 300, "T01", "desert", {"ground"});
+        run->runToEnd();
+        if (!run->game().isBroken()) return "";
+        EXPECT_LT(run->frames(), 400);
+        // The reason is printable text: strict JSON accepts it.
+        EXPECT_NO_THROW((void)nlohmann::json(run->hud().brokenMessage).dump());
+        EXPECT_NO_THROW((void)run->report().dump());
+        return run->hud().brokenMessage;
+    }
+};
+
+TEST_F(HostileCourseTest, NumbersOutOfRangeInEachFieldOfEachKind) {
+    const char* kinds[] = {"pickup_score", "checkp",    "car",         "boat",          "telephonebooth", "snowgroomer",   "death",
+                           "container",    "barrel",    "tire",        "board",         "tipping_board",  "roller",        "moving_roller",
+                           "breakable_wall", "hanging_board", "goal", "finishsign", "level_complete", "portal", "label"};
+    struct Field {
+        const char* name;
+        double limit;
+        const char* fine; // the other two fields' values
+    };
+    const Field fields[] = {{"pos", CourseLimits::MAX_COORDINATE, "500,20,0"},
+                            {"rot", CourseLimits::MAX_ROTATION, "0,0,10"},
+                            {"size", CourseLimits::MAX_SIZE, "40,20,10"}};
+    // Just beyond each limit, and absurd values that reach the physics engine as infinity.
+    const double absurd[] = {0, 1e30, -1e308, 1e300};
+    int n = 0;
+    for (const char* kind : kinds) {
+        for (const Field& f : fields) {
+            for (int axis = 0; axis < 3; ++axis, ++n) {
+                const double bad = n % 4 == 0 ? f.limit * 1.0001 : absurd[n % 4];
+                char v[32];
+                std::snprintf(v, sizeof v, "%.6g", bad);
+                std::string triple[3] = {"1", "1", "1"};
+                triple[axis] = v;
+                const std::string value = triple[0] + "," + triple[1] + "," + triple[2];
+                const std::string name = std::string(kind) + "_7";
+                const std::string entry = rawObj(name, f.name == std::string("pos") ? value : fields[0].fine,
+                                                 f.name == std::string("rot") ? value : fields[1].fine,
+                                                 f.name == std::string("size") ? value : fields[2].fine);
+                SCOPED_TRACE(entry);
+                const std::string reason = brokenReason(objects(ROAD + entry), FLAT);
+                EXPECT_THAT(reason, ::testing::HasSubstr("\"" + name + "\""));
+                EXPECT_THAT(reason, ::testing::HasSubstr(std::string(f.name) + " " + "xyz"[axis] + " " + v + " is outside"));
+            }
+        }
+    }
+}
+
+TEST_F(HostileCourseTest, CountsBeyondWhatACourseMayHold) {
+    std::string labels;
+    for (size_t i = 0; i <= CourseLimits::MAX_OBJECTS; ++i) labels += obj("label_" + std::to_string(i), 10, 10);
+    std::string pieces;
+    for (size_t i = 0; i <= CourseLimits::MAX_GROUND_PIECES; ++i) {
+        const double x = -1000 + static_cast<double>(i);
+        pieces += piece({{x, -10}, {x + 1, -10}, {x + 1, 0}, {x, 0}});
+    }
+    std::string longRun;
+    for (size_t i = 0; i <= CourseLimits::MAX_GROUND_VERTICES; ++i) longRun += "v 1 2 0\n";
+    std::string bigFace = "f";
+    for (int i = 1; i <= 1000; ++i) bigFace += " " + std::to_string(i % 3 + 1);
+    struct Case {
+        const char* name;
+        std::string objects, statics, mesh, expected;
+    } cases[] = {
+        {"objects", objects(ROAD + labels), FLAT, GROUP_MESH, "objects, more than the 3000"},
+        {"ground pieces", objects(ROAD), pieces, GROUP_MESH, "more than the 20000 pieces"},
+        {"ground vertices", objects(ROAD), FLAT + longRun + "f 1 2 3\n", GROUP_MESH, "more than the 200000 vertices"},
+        {"face corners", objects(ROAD), FLAT, GROUP_MESH + bigFace + "\n", "face of 1000 corners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(brokenReason(c.objects, c.statics, c.mesh), ::testing::HasSubstr(c.expected));
+    }
+}
+
+TEST_F(HostileCourseTest, GroundThatIsMissingOrFarOff) {
+    struct Case {
+        const char* name;
+        std::string statics, expected;
+    } cases[] = {
+        {"no vertex at all", "o ground\n", "no piece of ground"},
+        {"empty file", "", "no piece of ground"},
+        {"only an unclosed run", "v 0 0 0\nv 10 0 0\nv 10 10 0", "no piece of ground"},
+        {"vertex at 2^31", FLAT + piece({{0, 0}, {2147483648.0, 0}, {2147483648.0, 10}, {0, 10}}), "vertex x 2.14748e+09 is outside"},
+        {"vertex beyond a float", FLAT + piece({{0, 0}, {1e39, 0}, {1e39, 1e39}, {0, 1e39}}), "is outside -200000..200000"},
+        {"vertex far below", FLAT + piece({{0, -3e5}, {10, -3e5}, {10, 0}, {0, 0}}), "vertex y -300000 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(brokenReason(objects(ROAD), c.statics), ::testing::HasSubstr(c.expected));
+    }
+}
+
+TEST_F(HostileCourseTest, ReasonsQuoteFileTextEscapedAndShort) {
+    const std::string longName(10000, 'n');
+    struct Case {
+        const char* name;
+        std::string objects, statics, expected;
+    } cases[] = {
+        {"name with bytes that are not UTF-8", objects(ROAD + rawObj("barrel_\xff\xfe\x01", "1e30,0,0", "0,0,0", "1,1,1")), FLAT,
+         "(\"barrel_\\xFF\\xFE\\x01\")"},
+        {"very long name", objects(ROAD + rawObj(longName, "1,2", "0,0,0", "1,1,1")), FLAT, "... (10000 bytes)"},
+        {"number with bytes that are not UTF-8", objects(ROAD + rawObj("box", "1,\xc3\x28,3", "0,0,0", "1,1,1")), FLAT,
+         "unreadable pos \"1,\\xC3(,3\""},
+        {"ground line with control bytes", objects(ROAD), FLAT + "v \x1b[31m 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\n",
+         "no readable x and y: \"v \\x1B[31m 0 0\""},
+        {"malformed ground line of a megabyte", objects(ROAD), FLAT + "v 1 " + std::string(1 << 20, 'x') + "\nf 1\n", "bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string reason = brokenReason(c.objects, c.statics);
+        EXPECT_THAT(reason, ::testing::HasSubstr(c.expected));
+        EXPECT_LT(reason.size(), 300u);
+    }
+}
+
+TEST_F(HostileCourseTest, NamesThatAreNotUtf8StillRunAndReport) {
+    // Such names reach the report's events; the run goes on as any other.
+    EXPECT_EQ(brokenReason(objects(ROAD + obj("pickup_score_\xff", 100, 20) + obj("label_\xc0\xaf", 0, 0)), FLAT), "");
+    bool named = false;
+    for (const auto& e : run->events()) named = named || e.object == "pickup_score_\xff";
+    EXPECT_TRUE(named);
+    EXPECT_NO_THROW((void)run->report().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace
