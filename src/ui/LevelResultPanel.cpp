@@ -3,6 +3,7 @@
 #include "Persistent.h"
 #include "TorvexBrovik.h"
 #include "UILayer.h"
+#include "ui/PopupBackground.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelResult.h"
 #include "dataDef/MedalData.h"
@@ -16,8 +17,8 @@
 #include "util/misc/Updater.h"
 
 namespace {
-constexpr double LEFT = 70, VALUE_X = 340, ROW0 = 150, ROW_GAP = 70;
-constexpr double UNLOCK_X = 700, OIL_X = 540, TOP_ROW = 150;
+constexpr double LEFT = 70, VALUE_X = 290, ROW0 = 150, ROW_GAP = 70;
+constexpr double UNLOCK_X = 800, OIL_X = 650, TOP_ROW = 150;
 } // namespace
 
 int LevelResultPanel::recordBonus(const MedalData* medal) {
@@ -28,16 +29,7 @@ int LevelResultPanel::recordBonus(const MedalData* medal) {
 }
 
 LevelResultPanel::LevelResultPanel(std::shared_ptr<LevelResult> result) : _levelResult(std::move(result)) {
-    auto bg = AssetsZipDispenser::getBitmap("commonPanel");
-    if (bg->bitmapData()) {
-        bg->setWidth(WIDTH);
-        bg->setHeight(HEIGHT);
-    }
-    bg->setAlpha(0.8);
-    addChild(bg);
-    graphics().beginFill(0x000000, 0);
-    graphics().drawRect(0, 0, WIDTH, HEIGHT);
-    graphics().endFill();
+    PopupBackground::add(*this, WIDTH, HEIGHT);
 
     auto title = StdLabel::create(Localization::getTranslation("level_complete"), "", 75);
     title->setX((WIDTH - title->width()) / 2);
@@ -76,7 +68,7 @@ LevelResultPanel::LevelResultPanel(std::shared_ptr<LevelResult> result) : _level
     const bool open = Persistent::isOpen();
     _oil = std::make_shared<OilMeter>(open ? Persistent::getGas() : Persistent::MAX_GAS, Persistent::MAX_GAS);
     _oil->setScale(0.5);
-    _oil->setX(OIL_X);
+    _oil->setX(OIL_X + 15);
     _oil->setY(TOP_ROW + 60);
     addChild(_oil);
 
@@ -87,7 +79,7 @@ LevelResultPanel::LevelResultPanel(std::shared_ptr<LevelResult> result) : _level
         if (_md->hasUnlock() && Persistent::lastPlayResultedInUnlock()) {
             _unlockCar = AssetsZipDispenser::getBitmap("render_" + _md->unlock);
             _unlockCar->setVisible(false);
-            _unlockCar->setScale(0.75);
+            _unlockCar->setScale(0.65);
             _unlockCar->setX(UNLOCK_X);
             _unlockCar->setY(TOP_ROW + 55);
             addChild(_unlockCar);
@@ -109,7 +101,7 @@ LevelResultPanel::LevelResultPanel(std::shared_ptr<LevelResult> result) : _level
     _medal = AssetsZipDispenser::getBitmap(_medalPicture);
     _medal->setVisible(false);
     _medal->setX((WIDTH - _medal->width()) / 2);
-    _medal->setY(ROW0 + 40);
+    _medal->setY(ROW0 + 100);
     addChild(_medal);
 
     std::string table;

@@ -2,6 +2,7 @@
 
 #include "TorvexBrovik.h"
 #include "UILayer.h"
+#include "ui/PopupBackground.h"
 #include "platform/display/MouseEvent.h"
 #include "ui/hud/GameHud.h"
 #include "util/communication/AssetsZipDispenser.h"
@@ -18,17 +19,7 @@ PausePanel::PausePanel(std::weak_ptr<GameHud> hud) : _hud(std::move(hud)) { make
 PausePanel::~PausePanel() { removeEventListener(_clickListener); }
 
 void PausePanel::makeFrame() {
-    auto bg = AssetsZipDispenser::getBitmap("commonPanel");
-    if (bg->bitmapData()) {
-        bg->setWidth(WIDTH);
-        bg->setHeight(HEIGHT);
-    }
-    bg->setAlpha(0.8);
-    addChild(bg);
-    // The popup keeps its size without the picture.
-    graphics().beginFill(0x000000, 0);
-    graphics().drawRect(0, 0, WIDTH, HEIGHT);
-    graphics().endFill();
+    PopupBackground::add(*this, WIDTH, HEIGHT);
 
     auto logo = AssetsZipDispenser::getBitmap("logo_rend");
     logo->setScale(0.75);

@@ -110,6 +110,9 @@ void Application::handleSdlEvent(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && active_) {
             active_ = false;
             activation.emit(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            exposed_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GL_GetDrawableSize(window_, &width_, &height_);
             resized.emit(width_, height_);
@@ -171,6 +174,11 @@ void Application::playScript() {
     }
 }
 
+bool Application::fullFrameDue() const {
+    const bool last = quitRequested_ || quitAfterFrame_ || (options_.frames >= 0 && frame_ + 1 >= options_.frames);
+    return exposed_ || !pendingShots_.empty() || (last && !options_.screenshotFile.empty());
+}
+
 void Application::step() {
     double interval = 1000.0 / fps_;
     if (options_.headless) {
@@ -184,13 +192,16 @@ void Application::step() {
     scheduler_->dispatch();
     pump.emit();
     enterFrame.emit();
+    keepLastFrame_ = false;
     render.emit();
+    if (!keepLastFrame_) exposed_ = false;
     for (const std::string& path : pendingShots_) screenshot(path);
     pendingShots_.clear();
     ++frame_;
     bool last = quitRequested_ || quitAfterFrame_ || (options_.frames >= 0 && frame_ >= options_.frames);
     if (last && !options_.screenshotFile.empty()) screenshot(options_.screenshotFile);
-    if (window_) SDL_GL_SwapWindow(window_);
+    // A frame that drew nothing new is not presented: the front buffer still shows the last one.
+    if (window_ && !keepLastFrame_) SDL_GL_SwapWindow(window_);
     if (last) quitRequested_ = true;
 }
 

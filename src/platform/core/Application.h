@@ -59,6 +59,10 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     SDL_Window* window() const { return window_; }
 
+    // The drawing layer drew nothing new this frame: the window keeps showing the last one.
+    void keepLastFrame() { keepLastFrame_ = true; }
+    // This frame must be drawn in full: a screenshot is due, or the window was uncovered.
+    bool fullFrameDue() const;
     // Reads the current back buffer (call from a render slot) into a PNG file.
     bool writeScreenshot(const std::string& path, std::string* error);
     // Lets the drawing layer produce screenshots its own way (e.g. from an offscreen target).
@@ -99,6 +103,8 @@ private:
     int exitCode_ = 0;
     bool active_ = true;
     bool mouseDown_ = false;
+    bool keepLastFrame_ = false;
+    bool exposed_ = true;
     double nextFrameAt_ = -1;
 };
 

@@ -105,6 +105,8 @@ public:
 
     // Marks this object's drawing as changed: caches of it and its ancestors are rebuilt.
     void invalidate();
+    // Something below changed since this object was last drawn.
+    bool needsRender() const { return dirty_; }
     bool cached() const { return cache_ != nullptr; }
 
 protected:

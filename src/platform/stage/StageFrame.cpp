@@ -12,6 +12,7 @@ StageFrame::StageFrame(double width, double height)
 StageFrame* StageFrame::current_ = nullptr;
 
 StageFrame::~StageFrame() {
+    app_ = nullptr;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -26,6 +27,8 @@ bool StageFrame::attach(Application& app, std::string* error) {
     pointerConn_ = app.pointerEvent.scoped([this](const PointerEvent& e) { pointer(e); });
     resizeConn_ = app.resized.scoped([this](int w, int h) { resize(w, h); });
     current_ = this;
+    app_ = &app;
+    keepUnchanged_ = !app.headless();
     return true;
 }
 
@@ -37,11 +40,22 @@ void StageFrame::resize(double w, double h) {
 
 void StageFrame::setHudLayer(const std::shared_ptr<HudLayer>& layer) {
     hud_ = layer;
+    drawnW_ = -1;
     toHud_.clear();
 }
 
 void StageFrame::renderFrame() {
     if (!renderer_.ready()) return;
+    // Only the classic list, unchanged and at the same size: the last frame is still right.
+    if (keepUnchanged_ && app_ && !view3D_ && !hud_.lock() && !classic_->needsRender() && drawnW_ == width_ &&
+        drawnH_ == height_ && !app_->fullFrameDue()) {
+        app_->keepLastFrame();
+        ++kept_;
+        return;
+    }
+    drawnW_ = width_;
+    drawnH_ = height_;
+    ++drawn_;
     renderer_.beginFrame(static_cast<int>(width_), static_cast<int>(height_));
     renderer_.clear(((background_ >> 16) & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0, (background_ & 0xFF) / 255.0, 1);
     if (view3D_) {

@@ -43,9 +43,15 @@ public:
     void resize(double w, double h);
 
     // The GPU stage's clear colour (0xRRGGBB).
-    void setBackgroundColor(uint32_t rgb) { background_ = rgb & 0xFFFFFF; }
+    void setBackgroundColor(uint32_t rgb) {
+        background_ = rgb & 0xFFFFFF;
+        drawnW_ = -1; // draw the next frame in full
+    }
     // The 3D view's slot: called each frame after the clear, before the HUD layer.
-    void setView3D(std::function<void(Renderer&)> draw) { view3D_ = std::move(draw); }
+    void setView3D(std::function<void(Renderer&)> draw) {
+        view3D_ = std::move(draw);
+        drawnW_ = -1;
+    }
     // The HUD layer drawn over the 3D view; null removes it. The frame holds it only weakly:
     // its owner decides its life.
     void setHudLayer(const std::shared_ptr<HudLayer>& layer);
@@ -53,6 +59,14 @@ public:
 
     // Composes the frame into the window's framebuffer.
     void renderFrame();
+    // With the classic list alone on the stage and nothing in it changed since the last frame,
+    // the frame is not drawn again and the window keeps the last one. On by default in a real
+    // window; headless runs draw every frame (tests read the back buffer after each).
+    void setKeepUnchangedFrames(bool on) { keepUnchanged_ = on; }
+    bool keepUnchangedFrames() const { return keepUnchanged_; }
+    // Frames drawn and frames kept from before (not drawn again).
+    long framesDrawn() const { return drawn_; }
+    long framesKept() const { return kept_; }
     void pointer(const PointerEvent& e);
 
 private:
@@ -64,6 +78,10 @@ private:
     std::function<void(Renderer&)> view3D_;
     std::weak_ptr<HudLayer> hud_;
     std::map<int64_t, bool> toHud_; // pointers whose press went on to the HUD layer
+    Application* app_ = nullptr;
+    bool keepUnchanged_ = false;
+    double drawnW_ = -1, drawnH_ = -1;
+    long drawn_ = 0, kept_ = 0;
     Connection renderConn_, pointerConn_, resizeConn_;
 };
 

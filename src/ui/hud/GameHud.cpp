@@ -16,6 +16,8 @@
 #include "game/level/pickups/PortalPickup.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "platform/core/Application.h"
+#include "platform/hud/HudStage.h"
 #include "platform/hud/HudTouchEvent.h"
 #include "platform/text/BitmapFont.h"
 #include "platform/text/BitmapFontRegistry.h"
@@ -138,6 +140,9 @@ GameHud::GameHud() : playBlip([](int n) { AudioHub::playCountDown(n); }) {
 
     layout(w, h);
     enableUI(false);
+    // The controls, and so their touch zones, follow the window.
+    if (auto* app = plat::Application::current())
+        resizeConn_ = app->resized.scoped([this](int width, int height) { resize(width, height); });
     for (auto* b : {&upBtn_, &downBtn_, &leftBtn_, &rightBtn_}) (*b)->alpha = 1;
 }
 
@@ -159,6 +164,10 @@ void GameHud::layout(double w, double h) {
 }
 
 void GameHud::resize(double width, double height) {
+    if (auto* st = stage()) {
+        st->stageWidth = width;
+        st->stageHeight = height;
+    }
     layout(width, height);
     if (introSprite_ && !introSprite_->children().empty())
         if (auto veil = std::dynamic_pointer_cast<plat::HudQuad>(introSprite_->getChildAt(0))) {

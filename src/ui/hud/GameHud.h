@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/IGameHud.h"
+#include "platform/core/Signal.h"
 #include "platform/gfx/Rect.h"
 #include "platform/hud/HudButton.h"
 #include "platform/hud/HudImage.h"
@@ -133,5 +134,6 @@ private:
     int introStep_ = 1;
     bool popupPending_ = false; // a pause or portal popup is booked for a coming frame
     bool refilling_ = false;    // the empty tank's pause, ended by the HUD itself
+    plat::Connection resizeConn_; // the window's size changes
     uint64_t pauseListener_ = 0, resetListener_ = 0, leftTouchListener_ = 0, rightTouchListener_ = 0;
 };

@@ -56,6 +56,18 @@ public:
         root_->ready.connect([this] { ready_ = true; });
         root_->failed.connect([this](const std::string& why) { error_ = why; });
         root_->start(*app_, *frame_);
+        // After the stage frame has drawn: the back buffer holds the frame.
+        shooting_ = app_->render.scoped([this] {
+            if (shot_.empty()) return;
+            std::string error;
+            if (!app_->writeScreenshot(shot_, &error)) error_ = error;
+            shot_.clear();
+        });
+    }
+    // Writes a PNG of the next frame (stepped now, or by the caller).
+    void screenshot(const std::string& path, bool stepNow = true) {
+        shot_ = path;
+        if (stepNow) step();
     }
     ~GameProcess() {
         if (frame_) frame_->classic()->removeChildren();
@@ -111,7 +123,8 @@ private:
     std::unique_ptr<plat::StageFrame> frame_;
     std::unique_ptr<plat::UrlService> urls_;
     std::shared_ptr<plat::Mixer> mixer_;
-    plat::Connection pumping_;
+    plat::Connection pumping_, shooting_;
+    std::string shot_;
     std::shared_ptr<TorvexBrovik> root_;
     bool ready_ = false;
 };

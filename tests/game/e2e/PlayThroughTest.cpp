@@ -34,7 +34,10 @@ protected:
               ("torvex_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         // A small window: every frame is drawn by the software renderer.
-        game = std::make_unique<GameProcess>(dir.string(), 480, 288);
+        const char* size = std::getenv("TORVEX_SHOTS_SIZE"); // review pictures at a real size
+        int w = 480, h = 288;
+        if (size) std::sscanf(size, "%dx%d", &w, &h);
+        game = std::make_unique<GameProcess>(dir.string(), w, h);
         ASSERT_TRUE(game->error().empty()) << game->error();
         ASSERT_TRUE(game->launch()) << game->error();
     }
@@ -87,6 +90,8 @@ protected:
             game->step(3);
         }
         ASSERT_TRUE(hud()->countDownText());
+        game->step(30);
+        shot("countdown");
     }
 
     // Feeds a stored best run's keys so that the car gets each one at its game tick: the HUD
@@ -95,7 +100,11 @@ protected:
     void drive(const DriveInputs& inputs, int maxFrames = 20000) {
         const auto& cmds = inputs.commands();
         size_t next = 0;
+        int bonusShot = -1;
         for (int f = 0; f < maxFrames && !run()->game()->isFinished(); ++f) {
+            // A review picture with a bonus message half-way in (taken by this loop's frame).
+            if (bonusShot < 0 && !messages().empty()) bonusShot = f + 8;
+            if (f == bonusShot) shot("bonus_message", false);
             Game& g = *run()->game();
             const int readFor = g.hasStarted() ? g.getGameTick() + 1 : (g.getTimeUntilStart() <= 42 ? 1 : -1);
             const int resetAt = g.hasStarted() ? g.getGameTick() : -1;
@@ -135,6 +144,12 @@ protected:
         return out;
     }
 
+    // Review pictures when TORVEX_SHOTS names a folder.
+    void shot(const std::string& name, bool stepNow = true) {
+        const char* shots = std::getenv("TORVEX_SHOTS");
+        if (shots && *shots) game->screenshot(std::string(shots) + "/" + name + ".png", stepNow);
+    }
+
     std::filesystem::path dir;
     std::unique_ptr<GameProcess> game;
 };
@@ -165,6 +180,8 @@ TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
 
     auto result = untilPopup<LevelResultPanel>(300);
     ASSERT_TRUE(result);
+    game->step(60);
+    shot("result_popup");
     const LevelResult& r = *run()->game()->levelResult();
     EXPECT_EQ(result->timeTexts(), (std::vector<std::string>{Formatter::formatTimeNoMillis(r.getTempTime()),
                                                               Formatter::formatTimeNoMillis(r.getBonusTime()),
@@ -210,6 +227,7 @@ TEST_F(PlayThroughTest, PauseResumeRestartAndBackToTheCourseSelect) {
     game->tapOn(hud()->pauseBtn());
     auto pause = untilPopup<PausePanel>();
     ASSERT_TRUE(pause);
+    shot("pause_popup");
     game->step(30);
     EXPECT_EQ(run()->game()->getGameTick(), ticks); // stopped from the tap on
     game->tapOn(pause->resumeButton());

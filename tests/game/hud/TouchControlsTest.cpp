@@ -163,6 +163,8 @@ TEST_F(TouchControlsTest, KeysHeldOrControlsHeld) {
 TEST_F(TouchControlsTest, ZonesFollowANewScreenSize) {
     const auto before = at(Place::Accelerate);
     hud->resize(1000, 600);
+    EXPECT_EQ(hudLayer->stage().stageWidth, 1000);
+    EXPECT_EQ(hudLayer->stage().stageHeight, 600);
     const auto after = at(Place::Accelerate);
     ASSERT_NE(before, after);
     down(after.first, after.second);

@@ -8,6 +8,8 @@
 // taken (as the run does: the store hears it first).
 class ResultPopupTest : public ScreensFixture {
 protected:
+    // Not eighteen: the last course is the catalogue's.
+    int numCourses() const override { return 7; }
     void SetUp() override {
         ScreensFixture::SetUp();
         // The first course's silver unlocks a paint, and gold inherits it; bronze unlocks none.

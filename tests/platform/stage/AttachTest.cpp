@@ -9,7 +9,10 @@
 #include "platform/core/Application.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/hud/HudLayer.h"
 #include "platform/stage/StageFrame.h"
+
+#include <functional>
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -48,6 +51,67 @@ TEST(StageAttach, TapsReachTheClassicListAndTheScreenshotShowsTheFrame) {
     EXPECT_EQ(at(10, 10)[1], 0);
     EXPECT_EQ(at(400, 300)[1], 255); // the background
     EXPECT_EQ(at(400, 300)[0], 0);
+    stbi_image_free(px);
+    fs::remove_all(dir);
+}
+
+// With only the classic list on the stage, a frame in which nothing changed is not drawn again
+// (the window keeps the last one); any change, a HUD layer or a due screenshot draws in full.
+TEST(StageAttach, UnchangedFramesAreKeptAndChangesDrawn) {
+    fs::path dir = fs::temp_directory_path() / ("torvex_stage_keep_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "in.txt") << "8 screenshot " << (dir / "kept.png").string() << "\n";
+    Options o;
+    o.headless = true;
+    o.inputFile = (dir / "in.txt").string();
+    Application app(o);
+    std::string err;
+    ASSERT_TRUE(app.init(&err)) << err;
+    StageFrame frame(app.width(), app.height());
+    ASSERT_TRUE(frame.attach(app, &err)) << err;
+    EXPECT_FALSE(frame.keepUnchangedFrames()); // headless runs draw every frame unless asked
+    frame.setKeepUnchangedFrames(true);
+    frame.setBackgroundColor(0x00FF00);
+    auto box = Sprite::create();
+    box->graphics().beginFill(0xFF0000);
+    box->graphics().drawRect(0, 0, 50, 50);
+    frame.classic()->addChild(box);
+    auto hud = std::make_shared<HudLayer>(app.width(), app.height(), nullptr);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"nothing changed again", [] {}, false},
+        {"a move", [&] { box->setX(100); }, true},
+        {"still", [] {}, false},
+        {"a hidden object", [&] { box->setVisible(false); }, true},
+        {"shown again", [&] { box->setVisible(true); }, true},
+        {"still", [] {}, false},
+        {"a screenshot is due", [] {}, true},
+        {"a HUD layer draws every frame", [&] { frame.setHudLayer(hud); }, true},
+        {"with the HUD layer", [] {}, true},
+        {"without it again", [&] { frame.setHudLayer(nullptr); }, true},
+        {"still", [] {}, false},
+        {"a new background colour", [&] { frame.setBackgroundColor(0x0000FF); }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const long drawn = frame.framesDrawn();
+        app.step();
+        EXPECT_EQ(frame.framesDrawn() - drawn, s.drawn ? 1 : 0) << s.what << " (frame " << app.frameCount() << ")";
+    }
+    // The screenshot of a still screen shows it.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((dir / "kept.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * w + x) * 4; };
+    EXPECT_EQ(at(110, 10)[0], 255);
+    EXPECT_EQ(at(10, 10)[1], 255);
     stbi_image_free(px);
     fs::remove_all(dir);
 }
