@@ -30,6 +30,18 @@ double residentMb() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// Bytes the process holds from the allocator: unlike the resident size it leaves out the GL
+// driver's compiled shaders and the pages the allocator keeps for later, which swing by tens of
+// megabytes from run to run on a busy machine.
+double heapInUseMb() {
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+#else
+    return 0;
+#endif
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -54,7 +66,7 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     const char* names[] = {"loading", "countdown", "mid-run", "after the goal"};
     size_t listeners = 0, bus = 0;
     std::map<int, int> glBase;
-    std::vector<double> rssEarly, rssLate;
+    std::vector<double> rssEarly, rssLate, heapEarly, heapLate;
     for (int run = 0; run < 20; ++run) {
         const Moment moment = static_cast<Moment>(run % 4);
         SCOPED_TRACE(std::string("run ") + std::to_string(run) + ", left " + names[moment]);
@@ -101,7 +113,8 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
         EXPECT_EQ(TorvexBrovik::uiLayer()->loading(), nullptr);
         const int gl = liveGlObjects();
         const double rss = residentMb();
-        std::printf("run %2d left %-15s GL objects %d, resident %.1f MB\n", run, names[moment], gl, rss);
+        const double heap = heapInUseMb();
+        std::printf("run %2d left %-15s GL objects %d, resident %.1f MB, heap %.1f MB\n", run, names[moment], gl, rss, heap);
         // Each screen keeps its own pictures on the GPU: compare like with like. The first runs
         // fill the screens' one-time caches (the HUD's texts and the popups' filtered labels
         // make pooled targets once), so the base is taken once every moment has been seen.
@@ -116,7 +129,10 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
         }
         // Memory is compared once every moment has been seen (a full run sets the allocator's
         // working size).
-        if (run >= 4) (run < 12 ? rssEarly : rssLate).push_back(rss);
+        if (run >= 4) {
+            (run < 12 ? rssEarly : rssLate).push_back(rss);
+            (run < 12 ? heapEarly : heapLate).push_back(heap);
+        }
         // Back into a run.
         if (away == 0) {
             auto levels = std::dynamic_pointer_cast<PanelLevels>(TorvexBrovik::uiLayer()->panel());
@@ -130,11 +146,14 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     // The sanitizer keeps freed memory aside on purpose; without it the later runs need no
     // more memory than the earlier ones.
     if (!kSanitized) {
-        // Medians: a single sample swings by 15 MB with what the allocator keeps between runs.
+        // Medians: a single sample swings with what the allocator and the driver keep between runs.
         auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
             return v.empty() ? 0.0 : v[v.size() / 2];
         };
-        EXPECT_LT(median(rssLate), median(rssEarly) + 10) << "resident memory stays flat";
+        EXPECT_LT(median(heapLate), median(heapEarly) + 10) << "the heap stays flat";
+        // The resident size also holds the driver's lazily compiled shaders: a looser bound, far
+        // below what one leaked course (its meshes and pictures) would add over eight runs.
+        EXPECT_LT(median(rssLate), median(rssEarly) + 40) << "resident memory stays flat";
     }
 }
