@@ -22,6 +22,7 @@
 #include "game/level/objects/LevelObject.h"
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
+#include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "platform/render3d/SceneRenderer.h"
 #include "platform/render3d/View3DSlot.h"
 #include "platform/stage/StageFrame.h"
@@ -111,7 +112,14 @@ void Game::makeView() {
         return;
     }
     view->setTextureSource([](const std::string& name) { return AssetsZipDispenser::get3DTexture(name); });
-    view->setCubeSource([](const std::string& name) { return AssetsZipDispenser::getCubeTexture(name).faces; });
+    // The vehicle's shine is drawn by its mesh builder, not taken from the asset zip. The view
+    // lives no longer than this run (kill() drops it), so it may ask the run's level.
+    view->setCubeSource([this](const std::string& name) {
+        if (name == VehicleMeshBuilder::SHINE_CUBE && _level)
+            if (Vehicle* vehicle = _level->getVehicle())
+                if (VehicleMeshBuilder* builder = vehicle->meshBuilder()) return builder->getShineFaces();
+        return AssetsZipDispenser::getCubeTexture(name).faces;
+    });
     _view = std::move(view);
 }
 
