@@ -146,14 +146,12 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     // The sanitizer keeps freed memory aside on purpose; without it the later runs need no
     // more memory than the earlier ones.
     if (!kSanitized) {
-        // Medians: a single sample swings with what the allocator and the driver keep between runs.
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v.empty() ? 0.0 : v[v.size() / 2];
-        };
-        EXPECT_LT(median(heapLate), median(heapEarly) + 10) << "the heap stays flat";
+        // Peaks of each half: the screens' one-time caches fill at some run of the first half or
+        // the next, and a run's passing peaks show in both halves alike.
+        auto peak = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+        EXPECT_LT(peak(heapLate), peak(heapEarly) + 10) << "the heap stays flat";
         // The resident size also holds the driver's lazily compiled shaders: a looser bound, far
         // below what one leaked course (its meshes and pictures) would add over eight runs.
-        EXPECT_LT(median(rssLate), median(rssEarly) + 40) << "resident memory stays flat";
+        EXPECT_LT(peak(rssLate), peak(rssEarly) + 40) << "resident memory stays flat";
     }
 }
