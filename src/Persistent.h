@@ -57,7 +57,7 @@ public:
     // Makes a copy of look the current look, writes "vehicle" and saves 1000 ms later (every
     // call books its own save).
     static void setVehicleGraphicsSettings(const VehicleGraphicsSettings& look);
-    // The same in the look's one-line text form (body|paint|envmap|specTexture).
+    // The same in the look's one-line text form (body|paint|envmap|specularTexture).
     static std::string getVehicleLookText();
     static void setVehicleLookText(const std::string& text);
 

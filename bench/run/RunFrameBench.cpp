@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "AudioHub.h"
+#include "ProcessReset.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
 #include "Persistent.h"
@@ -149,18 +150,7 @@ struct Session {
         if (frame) frame->classic()->removeChildren();
         root.reset();
         pumping = {};
-        Updater::resetForTests();
-        BrovikEventDispatcher::resetForTests();
-        TorvexBrovik::resetForTests();
-        LevelData::resetForTests();
-        AssetsZipDispenser::resetForTests();
-        AudioHub::resetForTests();
-        Localization::resetForTests();
-        Key::resetForTests();
-        Vrin::resetForTests();
-        Config::resetForTests();
-        GameServices::reset();
-        ScreenTime::reset();
+        resetProcessState();
         urls.reset();
         frame.reset();
         app.reset();

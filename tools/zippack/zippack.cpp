@@ -26,16 +26,16 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-    std::vector<std::string> specs;
+    std::vector<std::string> entries;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (!a.empty() && a[0] == '@') {
-            if (!readList(a.substr(1), &specs)) {
+            if (!readList(a.substr(1), &entries)) {
                 std::fprintf(stderr, "zippack: cannot read %s\n", a.c_str() + 1);
                 return 1;
             }
         } else {
-            specs.push_back(a);
+            entries.push_back(a);
         }
     }
     std::string out = argv[1];
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zippack: cannot create %s\n", tmp.c_str());
         return 1;
     }
-    for (const std::string& s : specs) {
+    for (const std::string& s : entries) {
         auto eq = s.find('=');
         if (eq == std::string::npos || eq == 0) {
             std::fprintf(stderr, "zippack: bad entry '%s' (want ENTRY=FILE)\n", s.c_str());

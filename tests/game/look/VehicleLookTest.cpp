@@ -97,7 +97,7 @@ TEST_F(VehicleLookTest, TextFormReadsAsTheGameReadsIt) {
         const char* body;
         const char* paint;
         bool envMap;
-        std::optional<std::string> spec;
+        std::optional<std::string> specular;
         const char* written;
     };
     const Case cases[] = {
@@ -117,7 +117,7 @@ TEST_F(VehicleLookTest, TextFormReadsAsTheGameReadsIt) {
         EXPECT_EQ(l.geomID(), c.body);
         EXPECT_EQ(l.paintID, c.paint);
         EXPECT_EQ(l.useEnvMap, c.envMap);
-        EXPECT_EQ(l.specTexture, c.spec);
+        EXPECT_EQ(l.specularTexture, c.specular);
         EXPECT_EQ(l.toString(), c.written);
     }
     EXPECT_EQ(Look().toString(), "classic|blue_squid|true|null");

@@ -1,10 +1,11 @@
 #include "RunPanelFixture.h"
+#include "ProcessReset.h"
+#include "TestZip.h"
 
 #include "Persistent.h"
 #include "util/data/PlayerProfile.h"
 
 #include <GLES3/gl3.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,36 +43,6 @@ std::string readFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void resetProcessState() {
-    Updater::resetForTests();
-    BrovikEventDispatcher::resetForTests();
-    TorvexBrovik::resetForTests();
-    LevelData::resetForTests();
-    AssetsZipDispenser::resetForTests();
-    AudioHub::resetForTests();
-    Localization::resetForTests();
-    Key::resetForTests();
-    Vrin::resetForTests();
-    Config::resetForTests();
-    GameServices::reset();
-    ScreenTime::reset();
-}
-
-// Writes entries to a new zip file.
-bool writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z) return false;
-    for (const auto& [name, content] : entries) {
-        zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
-        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            if (src) zip_source_free(src);
-            zip_discard(z);
-            return false;
-        }
-    }
-    return zip_close(z) == 0;
-}
 } // namespace
 
 void RunPanelTest::SetUp() {
@@ -112,11 +83,11 @@ bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
             auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
             EXPECT_TRUE(zip) << error;
             if (!zip) return false;
-            std::vector<std::pair<std::string, std::string>> kept;
+            std::vector<TestZip::Item> kept;
             for (const plat::ZipEntry& z : zip->entries())
                 if (!z.directory && !leaveOut.count(AssetsZipDispenser::baseName(z.name)))
-                    kept.emplace_back(z.name, std::string(z.bytes.begin(), z.bytes.end()));
-            EXPECT_TRUE(writeZip(to.string(), kept));
+                    kept.push_back({z.name, std::string(z.bytes.begin(), z.bytes.end())});
+            EXPECT_TRUE(TestZip::write(kept, to.string()));
         } else {
             fs::create_symlink(fs::absolute(e.path()), to);
         }
@@ -181,17 +152,17 @@ void RunPanelTest::writeTinyCourse(const std::string& id, double goalX, bool wit
     for (double x = -1000; x < goalX + 3000; x += 1000)
         statics += "v " + std::to_string(x) + " -200 0\nv " + std::to_string(x + 1000) + " -200 0\nv " +
                    std::to_string(x + 1000) + " 0 0\nv " + std::to_string(x) + " 0 0\nf 1 2 3 4\n";
-    std::vector<std::pair<std::string, std::string>> entries = {
+    std::vector<TestZip::Item> entries = {
         {lower + "/level_" + id + "_statics.obj", statics},
         {lower + "/level_" + id + "_objs.xml",
          "<objects>\n" + obj("checkp_1", 0, 40) + obj("goal_1", goalX, 0) + "</objects>\n"}};
     for (const std::string& path : data->materialGroups)
         if (withGroups)
-            entries.emplace_back(lower + "/level_" + id + "_gfx_" + LevelData::getIDFromPath(path) + ".obj",
-                             "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n");
+            entries.push_back({lower + "/level_" + id + "_gfx_" + LevelData::getIDFromPath(path) + ".obj",
+                               "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n"});
     const fs::path p = fs::path(assets) / (lower + ".zip");
     fs::remove(p);
-    ASSERT_TRUE(writeZip(p.string(), entries));
+    ASSERT_TRUE(TestZip::write(entries, p.string()));
 }
 
 void RunPanelTest::frames(int n) {

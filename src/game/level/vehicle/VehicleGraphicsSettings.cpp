@@ -48,13 +48,13 @@ VehicleGraphicsSettings VehicleGraphicsSettings::fromString(const std::string& t
     look.setGeomID(body == "beetle" ? GEOM_BEETLE : body);
     look.paintID = field(1);
     look.useEnvMap = field(2) == "true";
-    const std::string spec = field(3);
-    look.specTexture = spec == "null" ? std::nullopt : std::optional<std::string>(spec);
+    const std::string specular = field(3);
+    look.specularTexture = specular == "null" ? std::nullopt : std::optional<std::string>(specular);
     return look;
 }
 
 std::string VehicleGraphicsSettings::toString() const {
-    return _geomID + "|" + paintID + "|" + (useEnvMap ? "true" : "false") + "|" + specTexture.value_or("null");
+    return _geomID + "|" + paintID + "|" + (useEnvMap ? "true" : "false") + "|" + specularTexture.value_or("null");
 }
 
 std::string VehicleGraphicsSettings::texturePrefix() const { return _geomID == GEOM_BEETLE ? "beetle" : _geomID; }
@@ -71,6 +71,6 @@ VehicleGraphicsSettings VehicleGraphicsSettings::clone() const {
     VehicleGraphicsSettings copy;
     copy.setGeomID(_geomID);
     copy.paintID = paintID;
-    copy.specTexture = specTexture;
+    copy.specularTexture = specularTexture;
     return copy;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The vehicle's look: its body and paint, with a class-wide catalogue of the bodies and their
-// paints, and a one-line text form "body|paint|envmap|specTexture" kept in saved progress.
+// paints, and a one-line text form "body|paint|envmap|specularTexture" kept in saved progress.
 // Unknown body or paint ids are kept as they are (their texture names then find no picture);
 // every body other than "classic" is treated like "brovik".
 class VehicleGraphicsSettings {
@@ -18,7 +18,7 @@ public:
     // place, so lists handed out earlier stay valid).
     static void init();
     // A look read from its text form: a missing field reads as "undefined", body "beetle" is
-    // "classic", the flag is true only for "true", "null" means no spec texture.
+    // "classic", the flag is true only for "true", "null" means no specular texture.
     static VehicleGraphicsSettings fromString(const std::string& text);
 
     // Body "classic" with its first paint and the shine. Runs init first when nobody has.
@@ -31,14 +31,14 @@ public:
     std::string paintID;
     bool useEnvMap = true;
     // Travels with the look; nothing draws it.
-    std::optional<std::string> specTexture;
+    std::optional<std::string> specularTexture;
 
     std::string toString() const;
     std::string getTextureChassi() const;
     std::string getTextureTire() const;
     // The paint list of the look's body: the class-wide list itself.
     const std::vector<std::string>& getAvailablePaints() const;
-    // Same body, paint and spec texture; the shine as the body demands.
+    // Same body, paint and specular texture; the shine as the body demands.
     VehicleGraphicsSettings clone() const;
 
     bool operator==(const VehicleGraphicsSettings&) const = default;
