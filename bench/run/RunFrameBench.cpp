@@ -7,8 +7,10 @@
 //   SDL_VIDEODRIVER=offscreen build/bench/run_frame_bench --benchmark_repetitions=3
 //
 // frame_cpu_ms is the processor time of all threads (the software renderer's too) per frame:
-// steadier than the wall time on a busy machine. RUN_BENCH_NO_SHADOWS=1,
-// RUN_BENCH_HARD_SHADOWS=1 and RUN_BENCH_SHADOW_MAP=texels compare shadow settings.
+// steadier than the wall time on a busy machine; submit_ms is the part of the 3D view the main
+// thread spends handing it to the driver. RUN_BENCH_NO_SHADOWS=1,
+// RUN_BENCH_HARD_SHADOWS=1, RUN_BENCH_SHADOW_MAP=texels and RUN_BENCH_SHADOW_RANGE=units compare
+// shadow settings.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -169,7 +171,8 @@ void BM_RunFrame(benchmark::State& state) {
     if (std::getenv("RUN_BENCH_NO_SHADOWS")) s.game()->view()->setShadows(false);
     if (std::getenv("RUN_BENCH_HARD_SHADOWS")) s.game()->view()->setSoftShadows(false);
     if (const char* e = std::getenv("RUN_BENCH_SHADOW_MAP")) s.game()->view()->setShadowMapSize(std::atoi(e));
-    double view3d = 0, hud = 0, classic = 0, cpu = 0;
+    if (const char* e = std::getenv("RUN_BENCH_SHADOW_RANGE")) s.game()->view()->setShadowRange(std::atof(e));
+    double submit = 0, view3d = 0, hud = 0, classic = 0, cpu = 0;
     int drawCalls = 0, triangles = 0;
     plat::Renderer& r = s.frame->renderer();
     for (auto _ : state) {
@@ -190,6 +193,7 @@ void BM_RunFrame(benchmark::State& state) {
         Game* g = s.game();
         auto t = Clock::now();
         g->view()->render(*g->scene(), *g->getCamera()->camera(), {0, 0, w, h, h});
+        submit += ms(t, Clock::now());
         glFinish();
         view3d += ms(t, Clock::now());
         drawCalls += g->view()->stats().drawCalls;
@@ -210,6 +214,7 @@ void BM_RunFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
     state.counters["frame_cpu_ms"] = cpu / n;
     state.counters["view3d_ms"] = view3d / n;
+    state.counters["submit_ms"] = submit / n;
     state.counters["hud_ms"] = hud / n;
     state.counters["classic_ms"] = classic / n;
     state.counters["drawCalls"] = drawCalls / n;

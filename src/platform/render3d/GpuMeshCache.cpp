@@ -3,11 +3,29 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::render3d {
+
+namespace {
+// One corner as it goes to the GPU: position, normal, uv.
+struct Corner {
+    std::array<float, 8> f;
+    bool operator==(const Corner& o) const { return std::memcmp(f.data(), o.f.data(), sizeof(f)) == 0; }
+};
+struct CornerHash {
+    size_t operator()(const Corner& c) const {
+        uint64_t h = 1469598103934665603ull; // FNV-1a over the bytes
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.f.data());
+        for (size_t i = 0; i < sizeof(c.f); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+} // namespace
 
 GpuMeshCache::~GpuMeshCache() { clear(); }
 
@@ -42,14 +60,23 @@ std::vector<uint32_t> GpuMeshCache::chunk(const scene::Geometry& g, size_t index
     const size_t triangles = indexCount / 3;
     auto corner = [&g](uint32_t i) { return glm::vec3(g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]); };
     std::vector<uint32_t> out(g.indices.begin(), g.indices.begin() + static_cast<std::ptrdiff_t>(indexCount));
-    if (triangles > kChunkedTriangles) {
+    Chunk whole{0, static_cast<GLsizei>(indexCount), 0, 0, corner(out[0]), corner(out[0])};
+    for (uint32_t i : out) {
+        whole.boundsMin = glm::min(whole.boundsMin, corner(i));
+        whole.boundsMax = glm::max(whole.boundsMax, corner(i));
+    }
+    // Only a mesh wider than a cell is cut: a small one (a wheel) stays one draw wherever its
+    // origin lies. Cells count from the mesh's own corner.
+    const glm::vec3 size = whole.boundsMax - whole.boundsMin;
+    if (triangles > kChunkedTriangles && std::max(size.x, size.z) > kChunkCell) {
         struct Tri {
             int64_t cell;
             size_t index;
         };
         std::vector<Tri> tris(triangles);
         for (size_t t = 0; t < triangles; ++t) {
-            const glm::vec3 c = (corner(g.indices[t * 3]) + corner(g.indices[t * 3 + 1]) + corner(g.indices[t * 3 + 2])) / 3.0f;
+            const glm::vec3 c = (corner(g.indices[t * 3]) + corner(g.indices[t * 3 + 1]) + corner(g.indices[t * 3 + 2])) / 3.0f -
+                                whole.boundsMin;
             const int64_t cx = static_cast<int64_t>(std::floor(c.x / kChunkCell));
             const int64_t cz = static_cast<int64_t>(std::floor(c.z / kChunkCell));
             tris[t] = {cx * 4096 + cz, t};
@@ -58,7 +85,7 @@ std::vector<uint32_t> GpuMeshCache::chunk(const scene::Geometry& g, size_t index
         for (size_t t = 0; t < triangles; ++t)
             for (int k = 0; k < 3; ++k) out[t * 3 + k] = g.indices[tris[t].index * 3 + k];
         for (size_t t = 0; t < triangles; ++t) {
-            if (t == 0 || tris[t].cell != tris[t - 1].cell) chunks.push_back({static_cast<GLsizei>(t * 3), 0, corner(out[t * 3]), corner(out[t * 3])});
+            if (t == 0 || tris[t].cell != tris[t - 1].cell) chunks.push_back({static_cast<GLsizei>(t * 3), 0, 0, 0, corner(out[t * 3]), corner(out[t * 3])});
             Chunk& c = chunks.back();
             c.count += 3;
             for (int k = 0; k < 3; ++k) {
@@ -67,11 +94,6 @@ std::vector<uint32_t> GpuMeshCache::chunk(const scene::Geometry& g, size_t index
             }
         }
         return out;
-    }
-    Chunk whole{0, static_cast<GLsizei>(indexCount), corner(out[0]), corner(out[0])};
-    for (uint32_t i : out) {
-        whole.boundsMin = glm::min(whole.boundsMin, corner(i));
-        whole.boundsMax = glm::max(whole.boundsMax, corner(i));
     }
     chunks.push_back(whole);
     return out;
@@ -88,27 +110,45 @@ void GpuMeshCache::upload(Entry& e, const scene::Geometry& g) {
     for (size_t i = 0; i < indexCount && e.valid; ++i) e.valid = g.indices[i] < n;
     if (!e.valid) return;
 
-    // Interleaved: position, normal, uv. Missing normals or uvs read as zero.
-    const bool hasNormals = g.normals.size() >= n * 3;
-    std::vector<float> v(n * 8, 0.0f);
-    glm::vec3 lo(g.positions[0], g.positions[1], g.positions[2]), hi = lo;
-    for (size_t i = 0; i < n; ++i) {
-        glm::vec3 p(g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-        std::memcpy(&v[i * 8], &g.positions[i * 3], 3 * sizeof(float));
-        if (hasNormals) std::memcpy(&v[i * 8 + 3], &g.normals[i * 3], 3 * sizeof(float));
-        if (g.uvs.size() >= (i + 1) * 2) std::memcpy(&v[i * 8 + 6], &g.uvs[i * 2], 2 * sizeof(float));
-    }
+    // Triangles ordered by the cell of their centre, one chunk per cell.
     Buffers& b = e.buffers;
+    std::vector<uint32_t> order = chunk(g, indexCount, b.chunks);
+    // Each chunk gets its own run of vertices, and within it corners that agree in place,
+    // normal and uv are one vertex. A software driver shades every vertex between a draw's
+    // lowest and highest index: unwelded corners (three per triangle, as models load) and a
+    // chunk reaching across the whole buffer would each multiply that work.
+    const bool hasNormals = g.normals.size() >= n * 3;
+    std::vector<float> v;
+    v.reserve(indexCount * 8);
+    std::unordered_map<Corner, uint32_t, CornerHash> welded;
+    glm::vec3 lo(g.positions[0], g.positions[1], g.positions[2]), hi = lo;
+    for (Chunk& c : b.chunks) {
+        welded.clear();
+        const uint32_t base = static_cast<uint32_t>(v.size() / 8);
+        for (GLsizei k = c.first; k < c.first + c.count; ++k) {
+            const size_t i = order[static_cast<size_t>(k)];
+            Corner corner{};
+            std::memcpy(&corner.f[0], &g.positions[i * 3], 3 * sizeof(float));
+            if (hasNormals) std::memcpy(&corner.f[3], &g.normals[i * 3], 3 * sizeof(float));
+            if (g.uvs.size() >= (i + 1) * 2) std::memcpy(&corner.f[6], &g.uvs[i * 2], 2 * sizeof(float));
+            auto [at, added] = welded.try_emplace(corner, static_cast<uint32_t>(v.size() / 8));
+            if (added) {
+                v.insert(v.end(), corner.f.begin(), corner.f.end());
+                const glm::vec3 p(corner.f[0], corner.f[1], corner.f[2]);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            order[static_cast<size_t>(k)] = at->second;
+        }
+        c.lowest = base;
+        c.highest = static_cast<GLuint>(v.size() / 8 - 1);
+    }
     if (!b.vao) glGenVertexArrays(1, &b.vao);
     if (!b.vbo) glGenBuffers(1, &b.vbo);
     if (!b.ibo) glGenBuffers(1, &b.ibo);
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    // Triangles ordered by the cell of their centre, one chunk per cell.
-    std::vector<uint32_t> order = chunk(g, indexCount, b.chunks);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), order.data(),
                  GL_STATIC_DRAW);

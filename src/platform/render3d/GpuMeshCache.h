@@ -22,6 +22,7 @@ public:
     // geometry (a whole course's ground) is drawn and culled a piece at a time.
     struct Chunk {
         GLsizei first = 0, count = 0; // in indices
+        GLuint lowest = 0, highest = 0; // the vertices its indices reach
         glm::vec3 boundsMin{0}, boundsMax{0};
     };
     struct Buffers {

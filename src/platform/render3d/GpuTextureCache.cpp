@@ -37,6 +37,7 @@ GLuint GpuTextureCache::texture(const ImagePtr& image) {
     if (it != textures_.end()) {
         if (it->second.image.lock() == image) return it->second.id;
         // Another picture now lives at the address of a dead one.
+        clearTexels_.erase(it->second.id);
         deleteTexture(it->second.id);
         textures_.erase(it);
     }
@@ -50,6 +51,11 @@ GLuint GpuTextureCache::texture(const ImagePtr& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_[image.get()] = {image, id};
+    for (size_t i = 3; i < pre.size(); i += 4)
+        if (pre[i] == 0) {
+            clearTexels_.insert(id);
+            break;
+        }
     return id;
 }
 
@@ -93,6 +99,7 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
 void GpuTextureCache::prune() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.image.expired()) {
+            clearTexels_.erase(it->second.id);
             deleteTexture(it->second.id);
             it = textures_.erase(it);
         } else {
@@ -116,6 +123,7 @@ void GpuTextureCache::clear() {
     for (auto& [k, e] : cubes_) deleteTexture(e.id);
     textures_.clear();
     cubes_.clear();
+    clearTexels_.clear();
 }
 
 } // namespace plat::render3d

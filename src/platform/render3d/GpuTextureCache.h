@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/image/Image.h"
 
@@ -25,6 +26,8 @@ public:
     // A cube texture of six pictures (+x, -x, +y, -y, +z, -z); 0 when any is missing or the
     // faces are not squares of one size (GL cannot hold anything else).
     GLuint cube(const std::array<ImagePtr, 6>& faces);
+    // Whether the 2D texture has wholly transparent texels, which a drawing may have to leave out.
+    bool hasClearTexels(GLuint id) const { return clearTexels_.count(id) != 0; }
 
     void prune();
     void clear();
@@ -41,6 +44,7 @@ private:
     };
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
+    std::set<GLuint> clearTexels_;
 };
 
 } // namespace plat::render3d

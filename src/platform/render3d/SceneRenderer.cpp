@@ -105,12 +105,14 @@ void main() {
     vec4 base = vec4(1.0);
 #endif
     base *= vec4(uColor.rgb * uColor.a, uColor.a);
+    // Only variants that may leave pixels out discard: any discard costs a software renderer
+    // its early depth test, so hidden pixels would be shaded all the same.
 #if ALPHA_TEST
     if (base.a < uAlphaThreshold || base.a <= 0.0) discard;
-#else
+#elif CLEAR_TEXELS
     if (base.a <= 0.0) discard;
 #endif
-    vec3 rgb = base.rgb / base.a;
+    vec3 rgb = base.a > 0.0 ? base.rgb / base.a : base.rgb;
     vec3 toCam = uCamPos - vWorld;
 
 #if LIT || ENV || WATER
@@ -196,14 +198,16 @@ void main() {
 // Feature bits of a program variant, in the order of their defines.
 enum Feature : uint32_t {
     F_TEX = 1, F_LIT = 2, F_SHADOW = 4, F_FOG = 8, F_ENV = 16, F_WATER = 32, F_NORMAL_MAP = 64, F_BLENDED = 128,
-    F_ALPHA_TEST = 256, F_NORMALS = 512, F_BILLBOARD = 1024, F_SOFT_SHADOW = 2048, F_POINT_LIGHT = 4096
+    F_ALPHA_TEST = 256, F_NORMALS = 512, F_BILLBOARD = 1024, F_SOFT_SHADOW = 2048, F_POINT_LIGHT = 4096,
+    F_CLEAR_TEXELS = 8192
 };
 const char* const kFeatureNames[] = {"TEX", "LIT", "SHADOW", "FOG", "ENV", "WATER", "NORMAL_MAP", "BLENDED",
-                                     "ALPHA_TEST", "NORMALS", "BILLBOARD", "SOFT_SHADOW", "POINT_LIGHT"};
+                                     "ALPHA_TEST", "NORMALS", "BILLBOARD", "SOFT_SHADOW", "POINT_LIGHT",
+                                     "CLEAR_TEXELS"};
 
 std::string withFeatures(uint32_t features, const char* body) {
     std::string src = "#version 300 es\n";
-    for (int i = 0; i < 13; ++i) src += std::string("#define ") + kFeatureNames[i] + ((features >> i) & 1 ? " 1\n" : " 0\n");
+    for (int i = 0; i < 14; ++i) src += std::string("#define ") + kFeatureNames[i] + ((features >> i) & 1 ? " 1\n" : " 0\n");
     return src + body;
 }
 
@@ -331,6 +335,14 @@ bool SceneRenderer::init(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The sky's pictures are only ever magnified on screen: one level, no mipmap filtering,
+    // spares the software renderer its level of detail per pixel.
+    glGenSamplers(1, &skyFilter_);
+    glSamplerParameteri(skyFilter_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(skyFilter_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     ready_ = true;
     return true;
 }
@@ -392,10 +404,11 @@ void SceneRenderer::releaseGpu() {
     if (SDL_GL_GetCurrentContext()) {
         if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
         if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+        if (skyFilter_) glDeleteSamplers(1, &skyFilter_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     }
-    skyVao_ = skyVbo_ = shadowFbo_ = shadowTex_ = 0;
+    skyVao_ = skyVbo_ = skyFilter_ = shadowFbo_ = shadowTex_ = 0;
     ready_ = false;
 }
 
@@ -488,6 +501,8 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
         for (const GpuMeshCache::Chunk& chunk : item.buffers->chunks) {
             Item part = item;
             part.first = chunk.first;
+            part.lowest = chunk.lowest;
+            part.highest = chunk.highest;
             part.count = chunk.count;
             part.centre = glm::vec3(world * glm::vec4((chunk.boundsMin + chunk.boundsMax) * 0.5f, 1));
             part.radius = item.billboard ? 0.75f * std::max(item.billboardW, item.billboardH)
@@ -585,7 +600,7 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
         const glm::mat4 mvp = lightVp * item.world;
         glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(item.buffers->vao);
-        glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
+        glDrawRangeElements(GL_TRIANGLES, item.lowest, item.highest, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
         ++stats_.drawCalls;
         ++stats_.shadowDraws;
     }
@@ -601,6 +616,7 @@ void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& 
     glUniformMatrix4fv(skyProj_, 1, GL_FALSE, glm::value_ptr(proj));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
+    glBindSampler(1, skyFilter_);
     glUniform1i(skySampler_, 1);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -608,6 +624,7 @@ void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& 
     glDisable(GL_BLEND);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 36);
+    glBindSampler(1, 0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     ++stats_.drawCalls;
@@ -638,6 +655,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     if (normals) features |= F_NORMAL_MAP;
     if (blended) features |= F_BLENDED;
     if (m.alphaThreshold > 0) features |= F_ALPHA_TEST;
+    if (blended || (tex && texCache_.hasClearTexels(tex))) features |= F_CLEAR_TEXELS;
     if (item.billboard || item.buffers->hasNormals) features |= F_NORMALS;
     if (item.billboard) features |= F_BILLBOARD;
     Variant* v = variantFor(features);
@@ -719,7 +737,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     glFrontFace(!item.billboard && glm::determinant(glm::mat3(item.world)) < 0 ? GL_CCW : GL_CW);
 
     glBindVertexArray(item.buffers->vao);
-    glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
+    glDrawRangeElements(GL_TRIANGLES, item.lowest, item.highest, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
     ++stats_.drawCalls;
     stats_.triangles += item.count / 3;
 }

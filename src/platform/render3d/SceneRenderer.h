@@ -117,6 +117,7 @@ private:
         glm::vec3 centre{0}; // of the bounds, in the world
         float radius = 0;
         GLsizei first = 0, count = 0; // the chunk's run of indices
+        GLuint lowest = 0, highest = 0; // and the vertices they reach
     };
     // Locations of the main program's uniforms, looked up once after linking.
     struct Uniforms {
@@ -156,7 +157,7 @@ private:
     } frame_;
     std::unique_ptr<ShaderProgram> skyProgram_, depthProgram_;
     GLint skyViewRot_ = -1, skyProj_ = -1, skySampler_ = -1, depthMvp_ = -1;
-    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyFilter_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
     double shadowRange_ = 500;

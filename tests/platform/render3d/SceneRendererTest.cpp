@@ -402,6 +402,53 @@ TEST_F(SceneRendererTest, SkyBoxFillsTheBackgroundInEveryDirection) {
     EXPECT_TRUE(near(at(W / 2, H / 2), WHITE));
 }
 
+TEST_F(SceneRendererTest, WhollyClearTexelsOfAnOpaqueTextureLeaveHoles) {
+    // Left texel wholly transparent, right one opaque; the material has no threshold.
+    pictures["holed"] = picture(2, 1, {0x00FFFFFF, 0xFFFFFFFF});
+    scene.addChild(meshAt(facingSquare(300), colourMaterial(0x0000FF), {0, 0, 100}));
+    scene.addChild(meshAt(facingSquare(200), textured("holed"), {0, 0, 0}));
+    draw();
+    EXPECT_TRUE(near(atWorld({50, 0, 0}), WHITE));
+    EXPECT_TRUE(near(atWorld({-50, 0, 0}), BLUE));
+}
+
+// A strip of n squares from x0 to x1, 40 high, each two unwelded triangles (three corners
+// each, as models load).
+GeometryPtr squareStrip(float x0, float x1, int n) {
+    auto g = std::make_shared<Geometry>();
+    const float w = (x1 - x0) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const float a = x0 + w * static_cast<float>(i), b = a + w;
+        const float corners[6][2] = {{a, -20}, {b, -20}, {b, 20}, {a, -20}, {b, 20}, {a, 20}};
+        for (const auto& c : corners) {
+            g->positions.insert(g->positions.end(), {c[0], c[1], 0});
+            g->normals.insert(g->normals.end(), {0, 0, -1});
+            g->uvs.insert(g->uvs.end(), {0, 0});
+            g->indices.push_back(static_cast<uint32_t>(g->indices.size()));
+        }
+    }
+    return g;
+}
+
+TEST_F(SceneRendererTest, OnlyGeometriesWiderThanACellAreDrawnInPieces) {
+    // Many triangles in a small place around the origin (a wheel): one draw.
+    auto small = meshAt(squareStrip(-40, 40, 300), colourMaterial(0xFF0000), {0, 60, 0});
+    small->material->bothSides = true;
+    scene.addChild(small);
+    draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_TRUE(near(atWorld({-30, 60, 0}), RED));
+    EXPECT_TRUE(near(atWorld({30, 60, 0}), RED));
+
+    // A long one is cut, and every piece still draws all its triangles.
+    auto wide = meshAt(squareStrip(-1500, 1500, 300), colourMaterial(0x00FF00), {0, -60, 0});
+    wide->material->bothSides = true;
+    scene.addChild(wide);
+    draw();
+    EXPECT_GT(renderer->stats().drawCalls, 2);
+    for (float x : {-140.f, -70.f, 0.f, 70.f, 140.f}) EXPECT_TRUE(near(atWorld({x, -60, 0}), GREEN)) << x;
+}
+
 TEST_F(SceneRendererTest, MeshesSharingAGeometryShareOneBufferAndBadGeometryIsSkipped) {
     auto shared = facingSquare(50);
     for (int i = 0; i < 4; ++i) scene.addChild(meshAt(shared, colourMaterial(0xFFFFFF), {i * 60.0f - 90, 0, 0}));

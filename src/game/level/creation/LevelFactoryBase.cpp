@@ -129,6 +129,9 @@ void LevelFactoryBase::parseMaterialGroup() {
             if (_killed || isBroken()) return;
             auto mesh = std::make_shared<plat::scene::Mesh>(geometry, MaterialLibrary::getMaterial(groupId));
             mesh->name = groupId;
+            // The first group is the road's own ground. It lies under all it could shade and
+            // covers most of the shadow map, so it takes shadows but casts none.
+            if (_materialGroupIndex == 0) mesh->castsShadows = false;
             _game->getGraphicsComponents().addChild(mesh);
             ++_materialGroupIndex;
             parseMaterialGroup();
