@@ -4,6 +4,28 @@
 #include "UILayer.h"
 #include "platform/display/MouseEvent.h"
 #include "util/communication/AssetsZipDispenser.h"
+#include "util/data/Localization.h"
+
+namespace {
+// The reason in lines of about `width` characters, broken at spaces: one long line would make
+// the label shrink until it cannot be read.
+std::string wrapped(const std::string& text, size_t width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+} // namespace
 
 CourseBrokenPopup::CourseBrokenPopup(const std::string& reason) {
     const double ratio = TorvexBrovik::scaleRatio();
@@ -19,7 +41,7 @@ CourseBrokenPopup::CourseBrokenPopup(const std::string& reason) {
     graphics().drawRect(0, 0, w, h);
     graphics().endFill();
 
-    _label = StdLabel::create("This course cannot be played.\n" + reason, "", 30 * ratio, 0xFFFFFF, true);
+    _label = StdLabel::create(Localization::getTranslation("course_broken") + "\n" + wrapped(reason, 40), "", 30 * ratio, 0xFFFFFF, true);
     _label->enforceMaxSize(w - 60 * ratio, h - 160 * ratio);
     _label->setX((w - _label->width()) / 2);
     _label->setY(40 * ratio);

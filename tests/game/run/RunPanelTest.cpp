@@ -12,6 +12,7 @@
 #include "game/level/vehicle/Vehicle.h"
 #include "platform/render3d/SceneRenderer.h"
 #include "ui/CourseBrokenPopup.h"
+#include "util/data/Localization.h"
 #include "ui/GameController.h"
 #include "util/gui/LoadingSymbol.h"
 #include "util/misc/Key.h"
@@ -150,7 +151,7 @@ TEST_F(RunPanelTest, BrokenCourseIsReportedAndThePlayerGoesBack) {
         for (const auto& child : layer->popupScreen()->children())
             if (auto p = std::dynamic_pointer_cast<CourseBrokenPopup>(child)) popup = p;
         ASSERT_TRUE(popup);
-        EXPECT_NE(popup->label()->text().find("cannot"), std::string::npos) << popup->label()->text();
+        EXPECT_EQ(popup->label()->text().rfind(Localization::getTranslation("course_broken") + "\n", 0), 0u) << popup->label()->text();
         frames(30); // slid in
         const plat::Rect b = popup->backButton()->getBounds(nullptr);
         tap(b.x + b.width / 2, b.y + b.height / 2);

@@ -1,8 +1,7 @@
 #include "game/level/creation/LevelFactoryTropical.h"
 
-#include <cstdio>
-
 #include "game/Game.h"
+#include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
 
 LevelFactoryTropical::~LevelFactoryTropical() { Updater::getInstance().removeListener(this); }
@@ -39,7 +38,7 @@ void LevelFactoryTropical::onMainComplete() {
     _water->position = {7500, 0, 700};
     _water->castsShadows = false;
     _game->getGraphicsComponents().addChild(_water);
-    std::fprintf(stderr, "createTropicalWater(): \n");
+    Debug::print("LevelFactoryTropical.createTropicalWater()");
     Updater::getInstance().addListener(this);
 }
 
