@@ -492,8 +492,25 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
             if (!item.buffers) ++stats_.skipped;
         }
     }
+    const GpuMeshCache::Buffers* stand = nullptr;
+    if (auto* m = dynamic_cast<const scene::Mesh*>(&node); m && m->shadowGeometry && node.castsShadows)
+        stand = meshes_.buffers(m->shadowGeometry);
     if (item.material && item.buffers) {
         const bool blended = isBlended(*item.material);
+        if (stand && !blended) {
+            // The shadow comes from the stand-in, drawn whole.
+            Item caster = item;
+            caster.buffers = stand;
+            caster.first = 0;
+            caster.count = stand->indexCount;
+            caster.lowest = 0;
+            caster.highest = stand->chunks.back().highest;
+            caster.centre = glm::vec3(world * glm::vec4((stand->boundsMin + stand->boundsMax) * 0.5f, 1));
+            caster.radius = glm::length(stand->boundsMax - stand->boundsMin) * 0.5f *
+                            std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                      glm::length(glm::vec3(world[2]))});
+            casters_.push_back(caster);
+        }
         const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                       glm::length(glm::vec3(world[2]))});
         // One item per chunk: what the camera cannot see is not drawn, and near chunks are
@@ -508,7 +525,7 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
             part.radius = item.billboard ? 0.75f * std::max(item.billboardW, item.billboardH)
                                          : glm::length(chunk.boundsMax - chunk.boundsMin) * 0.5f * scale;
             part.depth = -(view * glm::vec4(part.centre, 1)).z;
-            if (!blended && !item.billboard && node.castsShadows) casters_.push_back(part);
+            if (!blended && !item.billboard && node.castsShadows && !stand) casters_.push_back(part);
             if (!inView(part.centre, part.radius)) {
                 ++stats_.culled;
                 continue;

@@ -12,6 +12,7 @@ std::shared_ptr<Mesh> Mesh::clone() const {
     m->scale = scale;
     m->visible = visible;
     m->castsShadows = castsShadows;
+    m->shadowGeometry = shadowGeometry;
     return m;
 }
 

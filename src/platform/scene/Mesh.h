@@ -12,8 +12,11 @@ public:
 
     GeometryPtr geometry;
     MaterialPtr material;
+    // A plainer stand-in for the shadow it casts, where the full geometry's detail would be
+    // lost in the shadow map anyway; null: the geometry itself.
+    GeometryPtr shadowGeometry;
 
-    // A new mesh sharing geometry and material, with the same transform, name and
+    // A new mesh sharing geometry, material and shadow stand-in, with the same transform, name and
     // visibility; children are not copied.
     std::shared_ptr<Mesh> clone() const;
 };

@@ -63,8 +63,12 @@ TEST_F(PopupsTest, PausePopupActions) {
         untilClosed();
         EXPECT_EQ(TorvexBrovik::state(), c.state);
         EXPECT_EQ(run->game().paused(), c.paused);
-        if (button == "restart") EXPECT_EQ(LevelData::selectedLevel, course);
-        if (!c.paused) EXPECT_EQ(hud->pauseBtn()->alpha, 1);
+        if (button == "restart") {
+            EXPECT_EQ(LevelData::selectedLevel, course);
+        }
+        if (!c.paused) {
+            EXPECT_EQ(hud->pauseBtn()->alpha, 1);
+        }
         frame->setHudLayer(nullptr);
         run.reset();
     }

@@ -81,7 +81,9 @@ protected:
     std::shared_ptr<PanelCar> open(const Look& saved) {
         Persistent::setVehicleGraphicsSettings(saved);
         auto p = tapNextOnCourseSelect();
-        if (p) EXPECT_GT(waitIdle(p), 0);
+        if (p) {
+            EXPECT_GT(waitIdle(p), 0);
+        }
         return p;
     }
     void tapControl(const BitmapButtonPtr& b) { stage->tapOn(*b); }
@@ -389,7 +391,9 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
         // The 2D textures of the screen (the backdrop among them) go with it.
         plat::TextureCache::prune();
         if (cycle == 10) textures = plat::TextureCache::size();
-        if (cycle > 10) EXPECT_LE(plat::TextureCache::size(), textures);
+        if (cycle > 10) {
+            EXPECT_LE(plat::TextureCache::size(), textures);
+        }
         // The driver's buffers come and go in steps: compare the peaks of the later visits.
         if (cycle >= 10) peak[cycle / 20] = std::max(peak[cycle / 20], residentMegabytes());
     }

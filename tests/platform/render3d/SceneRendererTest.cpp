@@ -130,6 +130,24 @@ TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
     }
 }
 
+TEST_F(SceneRendererTest, AShadowStandInCastsInsteadOfTheGeometry) {
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    scene.lights.push_back({{0, -1, 0}, 0xFFFFFF, 1, true});
+    auto floorMat = colourMaterial(0xFFFFFF, true);
+    floorMat->ambient = 0.4;
+    floorMat->receivesShadows = true;
+    scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+    // A small box whose stand-in is wide: the shadow has the stand-in's size.
+    auto box = meshAt(Geometry::box(20, 20, 20), colourMaterial(0xFF0000, true), {0, 100, 0});
+    box->shadowGeometry = Geometry::box(240, 20, 60);
+    scene.addChild(box);
+    draw();
+    const int open = brightness(atWorld({200, 0, 20}));
+    EXPECT_LT(brightness(atWorld({80, 0, 0})), open - 60) << "under the stand-in, beside the box";
+    EXPECT_NEAR(brightness(atWorld({0, 0, 60})), open, 4) << "past the stand-in's depth";
+}
+
 TEST_F(SceneRendererTest, ShadowLightOnlyCastsShadowsOnUnlitSurfaces) {
     // The light is kept out of the lights: nothing is lit by it, but receivers show its shadows,
     // also with a smaller depth bias.

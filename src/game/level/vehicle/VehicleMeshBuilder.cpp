@@ -65,6 +65,9 @@ void VehicleMeshBuilder::build() {
     if (!wheelGeometry) wheelGeometry = PrimitiveGeometry::cylinder(12, 14, 16, true, true);
     _wheelTemplate = std::make_shared<Mesh>(wheelGeometry, _wheelMaterial);
     _wheelTemplate->name = "car_wheel";
+    // In the shadow map a plain cylinder of the tyre's size casts the same shadow as its
+    // treads, for a fraction of the corners.
+    _wheelTemplate->shadowGeometry = PrimitiveGeometry::cylinder(12, 14, 16, true, true);
 
     const bool beetle = _graphics.geomID() == VehicleGraphicsSettings::GEOM_BEETLE;
     auto chassiGeometry = loadGeometry(beetle ? "MonsterBeetleChassi" : "MonsterChassi", "car_chassi_" + _graphics.geomID());
