@@ -8,13 +8,12 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
-#include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "ui/GameController.h"
 #include "ui/PanelCar.h"
+#include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
-#include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
 
 int main(int argc, char** argv) {
@@ -42,21 +41,14 @@ int main(int argc, char** argv) {
     }
 
     // The services the game's loaders, sound and screens run on, pumped once per frame.
-    plat::UrlService urls(app.scheduler());
-    urls.mount("assets/", assetsDir);
-    auto mixer = std::make_shared<plat::Mixer>();
+    GameServiceHost services(app, assetsDir);
+    const std::shared_ptr<plat::Mixer>& mixer = services.mixer();
     plat::AudioDevice device(mixer);
     if (!device.open(&error)) Debug::print("torvex: no sound output: " + error, "FF3333");
-    GameServices::install(app.scheduler(), app.clock(), &urls, &ScreenTime::tweener(), mixer);
     Vrin::setGlobalVolumeSink([mixer](float v) { mixer->setGlobalVolume(v); });
     // Quitting from the publisher's prompts writes the saved progress too.
     Vrin::setBeforeQuit([] {
         if (Persistent::isOpen()) Persistent::saveConfig();
-    });
-    auto pumping = app.pump.scoped([&] {
-        urls.pump();
-        mixer->pump();
-        ScreenTime::update();
     });
 
     // The screens that live outside the menus' own layer.

@@ -44,6 +44,7 @@
 #include "platform/text/DeviceFonts.h"
 #include "ui/GameController.h"
 #include "util/communication/AssetsZipDispenser.h"
+#include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
 #include "util/data/Localization.h"
 #include "util/data/PlayerProfile.h"
@@ -75,10 +76,8 @@ double processCpuMs() {
 struct Session {
     std::unique_ptr<plat::Application> app;
     std::unique_ptr<plat::StageFrame> frame;
-    std::unique_ptr<plat::UrlService> urls;
-    std::shared_ptr<plat::Mixer> mixer = std::make_shared<plat::Mixer>();
+    std::unique_ptr<GameServiceHost> services;
     std::shared_ptr<TorvexBrovik> root;
-    plat::Connection pumping;
     DriveInputs inputs;
     size_t next = 0;
 
@@ -96,14 +95,7 @@ struct Session {
         plat::DeviceFonts::setAssetsDir(o.assetsDir);
         frame = std::make_unique<plat::StageFrame>(w, h);
         if (!frame->attach(*app, error)) return false;
-        urls = std::make_unique<plat::UrlService>(app->scheduler());
-        urls->mount("assets/", o.assetsDir);
-        GameServices::install(app->scheduler(), app->clock(), urls.get(), &ScreenTime::tweener(), mixer);
-        pumping = app->pump.scoped([this] {
-            urls->pump();
-            mixer->pump();
-            ScreenTime::update();
-        });
+        services = std::make_unique<GameServiceHost>(*app, o.assetsDir);
         TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
         root = std::make_shared<TorvexBrovik>();
         frame->classic()->addChild(root);
@@ -151,9 +143,8 @@ struct Session {
     ~Session() {
         if (frame) frame->classic()->removeChildren();
         root.reset();
-        pumping = {};
         resetProcessState();
-        urls.reset();
+        services.reset();
         frame.reset();
         app.reset();
     }

@@ -28,6 +28,7 @@
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "util/communication/AssetsZipDispenser.h"
+#include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 
@@ -70,15 +71,7 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         app.step();
         // The window, GL context, driver and renderer alone, before the game has loaded anything.
         const double afterWindow = residentMegabytes();
-        plat::UrlService urls(app.scheduler());
-        urls.mount("assets/", options.assetsDir);
-        auto mixer = std::make_shared<plat::Mixer>();
-        GameServices::install(app.scheduler(), app.clock(), &urls, &ScreenTime::tweener(), mixer);
-        auto pumping = app.pump.scoped([&] {
-            urls.pump();
-            mixer->pump();
-            ScreenTime::update();
-        });
+        GameServiceHost services(app, options.assetsDir);
 
         auto root = std::make_shared<TorvexBrovik>();
         frame.classic()->addChild(root);

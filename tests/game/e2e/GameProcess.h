@@ -6,12 +6,11 @@
 #include <string>
 
 #include "TorvexBrovik.h"
-#include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/InputEvents.h"
-#include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
+#include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
 #include "ui/GameController.h"
 #include "ui/VehicleSelectStandIn.h"
@@ -37,15 +36,7 @@ public:
         plat::DeviceFonts::setAssetsDir(options.assetsDir);
         frame_ = std::make_unique<plat::StageFrame>(app_->width(), app_->height());
         if (!frame_->attach(*app_, &error_)) return;
-        urls_ = std::make_unique<plat::UrlService>(app_->scheduler());
-        urls_->mount("assets/", options.assetsDir);
-        mixer_ = std::make_shared<plat::Mixer>();
-        GameServices::install(app_->scheduler(), app_->clock(), urls_.get(), &ScreenTime::tweener(), mixer_);
-        pumping_ = app_->pump.scoped([this] {
-            urls_->pump();
-            mixer_->pump();
-            ScreenTime::update();
-        });
+        services_ = std::make_unique<GameServiceHost>(*app_, options.assetsDir);
         // The screens that live outside the menus' own layer, as the entry point sets them.
         TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
         if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
@@ -121,9 +112,8 @@ private:
     std::string error_;
     std::unique_ptr<plat::Application> app_;
     std::unique_ptr<plat::StageFrame> frame_;
-    std::unique_ptr<plat::UrlService> urls_;
-    std::shared_ptr<plat::Mixer> mixer_;
-    plat::Connection pumping_, shooting_;
+    std::unique_ptr<GameServiceHost> services_;
+    plat::Connection shooting_;
     std::string shot_;
     std::shared_ptr<TorvexBrovik> root_;
     bool ready_ = false;

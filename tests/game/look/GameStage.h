@@ -10,13 +10,12 @@
 #include "TorvexBrovik.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
-#include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
-#include "platform/net/UrlService.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "Persistent.h"
 #include "ui/PanelCar.h"
+#include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
 #include "util/gui/ScreenTime.h"
 #include "util/misc/Debug.h"
@@ -53,15 +52,7 @@ public:
             failure = error;
             return;
         }
-        urls = std::make_unique<plat::UrlService>(app->scheduler());
-        urls->mount("assets/", options.assetsDir);
-        mixer = std::make_shared<plat::Mixer>();
-        GameServices::install(app->scheduler(), app->clock(), urls.get(), &ScreenTime::tweener(), mixer);
-        pumping = app->pump.scoped([this] {
-            urls->pump();
-            mixer->pump();
-            ScreenTime::update();
-        });
+        services = std::make_unique<GameServiceHost>(*app, options.assetsDir);
         shots = app->render.scoped([this] {
             if (!shotPath.empty()) {
                 std::string e;
@@ -83,7 +74,7 @@ public:
     ~GameStage() {
         if (frame) frame->classic()->removeChildren();
         root.reset();
-        pumping.reset();
+        services.reset();
         shots.reset();
         GameServices::reset();
         ScreenTime::reset();
@@ -142,9 +133,8 @@ public:
     std::string failure;
     std::unique_ptr<plat::Application> app;
     std::unique_ptr<plat::StageFrame> frame;
-    std::unique_ptr<plat::UrlService> urls;
-    std::shared_ptr<plat::Mixer> mixer;
-    plat::Connection pumping, shots;
+    std::unique_ptr<GameServiceHost> services;
+    plat::Connection shots;
     std::shared_ptr<TorvexBrovik> root;
     std::string shotPath;
     bool shotOk = false;

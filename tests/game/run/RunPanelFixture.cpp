@@ -57,11 +57,10 @@ void RunPanelTest::SetUp() {
 void RunPanelTest::TearDown() {
     if (frame) frame->classic()->removeChildren();
     root.reset();
-    pumping = {};
     reading = {};
     // The process-wide services hold timers of the application's scheduler: they go first.
     resetProcessState();
-    urls.reset();
+    services.reset();
     frame.reset();
     app.reset();
     unsetenv("XDG_DATA_HOME");
@@ -105,15 +104,7 @@ bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
     plat::DeviceFonts::setAssetsDir(assets);
     frame = std::make_unique<plat::StageFrame>(w, h);
     EXPECT_TRUE(frame->attach(*app, &error)) << error;
-    urls = std::make_unique<plat::UrlService>(app->scheduler());
-    urls->mount("assets/", assets);
-    mixer = std::make_shared<plat::Mixer>();
-    GameServices::install(app->scheduler(), app->clock(), urls.get(), &ScreenTime::tweener(), mixer);
-    pumping = app->pump.scoped([this] {
-        urls->pump();
-        mixer->pump();
-        ScreenTime::update();
-    });
+    services = std::make_unique<GameServiceHost>(*app, assets);
     // After the stage frame has drawn: keep the picture for the test to look at.
     reading = app->render.scoped([this] {
         lastFrame.assign(static_cast<size_t>(width) * height * 4, 0);

@@ -6,11 +6,10 @@
 #include <set>
 #include <string>
 
-#include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/net/UrlService.h"
+#include "util/communication/GameServiceHost.h"
 #include "platform/stage/StageFrame.h"
 
 class TorvexBrovik;
@@ -58,10 +57,9 @@ protected:
     std::string dir, assets;
     std::unique_ptr<plat::Application> app;
     std::unique_ptr<plat::StageFrame> frame;
-    std::unique_ptr<plat::UrlService> urls;
-    std::shared_ptr<plat::Mixer> mixer;
+    std::unique_ptr<GameServiceHost> services;
     std::shared_ptr<TorvexBrovik> root;
-    plat::Connection pumping, reading;
+    plat::Connection reading;
     int width = 800, height = 480;
     std::vector<unsigned char> lastFrame;
 };
