@@ -497,6 +497,8 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
         stand = meshes_.buffers(m->shadowGeometry);
     if (item.material && item.buffers) {
         const bool blended = isBlended(*item.material);
+        const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                      glm::length(glm::vec3(world[2]))});
         if (stand && !blended) {
             // The shadow comes from the stand-in, drawn whole.
             Item caster = item;
@@ -506,13 +508,9 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
             caster.lowest = 0;
             caster.highest = stand->chunks.back().highest;
             caster.centre = glm::vec3(world * glm::vec4((stand->boundsMin + stand->boundsMax) * 0.5f, 1));
-            caster.radius = glm::length(stand->boundsMax - stand->boundsMin) * 0.5f *
-                            std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                      glm::length(glm::vec3(world[2]))});
+            caster.radius = glm::length(stand->boundsMax - stand->boundsMin) * 0.5f * scale;
             casters_.push_back(caster);
         }
-        const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                      glm::length(glm::vec3(world[2]))});
         // One item per chunk: what the camera cannot see is not drawn, and near chunks are
         // drawn before far ones.
         for (const GpuMeshCache::Chunk& chunk : item.buffers->chunks) {
