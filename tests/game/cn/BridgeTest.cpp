@@ -58,7 +58,9 @@ TEST_F(BridgeTest, DesktopTakesEveryFallbackEvenWithAnExtension) {
         Vrin::NativeNote("n");
         Vrin::Vibrate();
         Vrin::instance().downLoadApp("https://store.example.com/app", "");
-        if (fake) EXPECT_TRUE(fake->log.empty());
+        if (fake) {
+            EXPECT_TRUE(fake->log.empty());
+        }
     }
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].first, "https://store.example.com/app");
@@ -425,8 +427,12 @@ TEST_F(DrawnTest, RatePromptAtMostOnceIn48HoursUntilRated) {
         });
         Vrin::instance().setCanDisturb(true);
         EXPECT_EQ(AlertBoxC::box() != nullptr, c.shows);
-        if (c.stored.contains("rated")) EXPECT_EQ(draws, 0);
-        if (c.shows) EXPECT_EQ(Vrin::storage().data()["previousRateNotice"], now);
+        if (c.stored.contains("rated")) {
+            EXPECT_EQ(draws, 0);
+        }
+        if (c.shows) {
+            EXPECT_EQ(Vrin::storage().data()["previousRateNotice"], now);
+        }
     }
     // The Chinese prompt's rate button marks the app rated; "later" does not.
     Vrin::storage().data() = nlohmann::json::object();

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "PublisherReset.h"
 #include "PublisherServer.h"
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/User.h"
@@ -51,12 +52,7 @@ protected:
         fs::remove_all(tmp, ec);
     }
     void resetAll() {
-        User::resetForTests();
-        AppConfig::resetForTests();
-        VrinServer::resetForTests();
-        VrinSettings::resetForTests();
-        Vrin::resetForTests();
-        GameServices::reset();
+        resetPublisherState();
     }
 
     void online() { ASSERT_TRUE(VrinSettings::setServerRoot(server.root())); }

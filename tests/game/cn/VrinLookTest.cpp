@@ -9,6 +9,7 @@
 
 #include <stb_image.h>
 
+#include "PublisherReset.h"
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/Preloader.h"
 #include "cn/Quenzel/User.h"
@@ -51,12 +52,7 @@ protected:
         fs::remove_all(tmp, ec);
     }
     static void resetAll() {
-        User::resetForTests();
-        AppConfig::resetForTests();
-        VrinServer::resetForTests();
-        VrinSettings::resetForTests();
-        Vrin::resetForTests();
-        GameServices::reset();
+        resetPublisherState();
     }
 
     fs::path tmp, shots;

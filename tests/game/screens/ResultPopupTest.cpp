@@ -78,7 +78,9 @@ TEST_F(ResultPopupTest, RecordMedalAndUnlockMatrix) {
         passes(LevelResultPanel::SHOW_DELAY_FRAMES + 1);
         EXPECT_TRUE(panel->medal()->visible());
         advance(2500);
-        if (panel->unlockCar()) EXPECT_TRUE(panel->unlockCar()->visible());
+        if (panel->unlockCar()) {
+            EXPECT_TRUE(panel->unlockCar()->visible());
+        }
         EXPECT_EQ(panel->oilMeter()->oilTF()->text(), std::to_string(static_cast<int>(c.gasAfter)) + "L");
         layer().popClose();
         advance(600);
