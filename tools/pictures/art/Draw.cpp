@@ -96,6 +96,18 @@ void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, const Rg
     cairo_pattern_destroy(p);
 }
 
+void panelFrame(cairo_t* cr, double w, double h, double r) {
+    roundRect(cr, 6, 10, w - 8, h - 12, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_fill(cr);
+    roundRect(cr, 2, 2, w - 10, h - 12, r);
+    cairo_set_source_rgba(cr, kEdge.r, kEdge.g, kEdge.b, 1);
+    cairo_fill(cr);
+    roundRect(cr, 9, 9, w - 24, h - 26, r - 6);
+    setLinear(cr, 0, 9, 0, h - 17, hex(0x3d6f9e), hex(0x1a3050));
+    cairo_fill(cr);
+}
+
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgba& a, const Rgba& b) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
     cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, a.a);

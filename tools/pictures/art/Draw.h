@@ -10,6 +10,9 @@ namespace art {
 
 enum class Face { Bold, Regular, Cjk };
 
+// The near-black of every outline and panel edge.
+inline const Rgba kEdge{0.07, 0.09, 0.13, 1};
+
 // Selects one of the bundled Debian fonts at the given pixel size, with fixed
 // rendering options so the output does not depend on the desktop's settings.
 void setFont(cairo_t* cr, Face face, double size);
@@ -22,6 +25,10 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, const Rgba& a, const Rgba& b);
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgba& a, const Rgba& b);
+
+// The popups' panel of w x h: a drop shadow, the dark edge with corners of radius r, and the
+// blue body inside it.
+void panelFrame(cairo_t* cr, double w, double h, double r);
 
 // The house button: dark outline, a vertical gradient of `base`, a gloss on the upper half and a soft
 // drop shadow. Round when `radius` >= min(w, h) / 2.

@@ -7,7 +7,6 @@
 namespace art {
 
 void paintLogo(cairo_t* cr, double x, double y, double scale) {
-    const Rgba kEdge{0.07, 0.09, 0.13, 1};
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);

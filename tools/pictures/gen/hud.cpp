@@ -11,7 +11,6 @@ using namespace art;
 
 namespace {
 
-const Rgba kEdge{0.07, 0.09, 0.13, 1};
 
 // Round touch control with an icon; drawn a little translucent so the course shows through.
 template <class Icon>

@@ -15,20 +15,11 @@ namespace L = dialog_layout;
 
 namespace {
 
-const Rgba kEdge{0.07, 0.09, 0.13, 1};
 const Rgba kGold = hex(0xffde41);
 
 // The panel look of the game's popups: dark edge, blue gradient, inner field, gloss.
 void panel(cairo_t* cr, double w, double h) {
-    roundRect(cr, 6, 10, w - 8, h - 12, 30);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-    cairo_fill(cr);
-    roundRect(cr, 2, 2, w - 10, h - 12, 30);
-    cairo_set_source_rgba(cr, kEdge.r, kEdge.g, kEdge.b, 1);
-    cairo_fill(cr);
-    roundRect(cr, 9, 9, w - 24, h - 26, 24);
-    setLinear(cr, 0, 9, 0, h - 17, hex(0x3d6f9e), hex(0x1a3050));
-    cairo_fill(cr);
+    panelFrame(cr, w, h, 30);
     roundRect(cr, 9, 9, w - 24, 70, 24);
     setLinear(cr, 0, 9, 0, 79, {1, 1, 1, 0.16}, {1, 1, 1, 0});
     cairo_fill(cr);

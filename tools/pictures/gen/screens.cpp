@@ -14,7 +14,6 @@ using namespace art;
 
 namespace {
 
-const Rgba kEdge{0.07, 0.09, 0.13, 1};
 using Icon = std::function<void(cairo_t*, double, double)>;
 
 void button(const std::string& path, int w, int h, double radius, const Rgba& base, const Icon& icon,
@@ -34,15 +33,7 @@ void commonPanel(const std::string& path) {
     const int W = 869, H = 489;
     Canvas c(W, H, true);
     cairo_t* cr = c.cr();
-    roundRect(cr, 6, 10, W - 8, H - 12, 34);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-    cairo_fill(cr);
-    roundRect(cr, 2, 2, W - 10, H - 12, 34);
-    cairo_set_source_rgba(cr, kEdge.r, kEdge.g, kEdge.b, 1);
-    cairo_fill(cr);
-    roundRect(cr, 9, 9, W - 24, H - 26, 28);
-    setLinear(cr, 0, 9, 0, H - 17, hex(0x3d6f9e), hex(0x1a3050));
-    cairo_fill(cr);
+    panelFrame(cr, W, H, 34);
     roundRect(cr, 22, 22, W - 50, H - 52, 20);
     setLinear(cr, 0, 22, 0, H - 30, hex(0x24466c), hex(0x142640));
     cairo_fill(cr);

@@ -12,7 +12,6 @@ using namespace art;
 
 namespace {
 
-const Rgba kEdge{0.07, 0.09, 0.13, 1};
 
 // The panel of the publisher's dialogs: the house panel's blues with a lighter title band.
 void panel(const std::string& path, int W, int H, double titleBand) {
