@@ -151,12 +151,13 @@ TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
     if (!kSanitized) {
         // Peaks of each half: the screens' one-time caches fill at some run of the first half or
         // the next, and a run's passing peaks show in both halves alike.
-        // The bounds are far below what one leaked course (its meshes, pictures and zip) would
-        // add over eight runs. Tighter they are not yet: the heap still creeps up by about a
-        // megabyte a run (in steps of 8-9 MB, often given back), which is still to be found.
+        // The heap goes up and down in steps of 8-9 MB between runs (what the screen left open
+        // still holds, the driver's caches): the later runs peaked 8-15 MB above the earlier
+        // ones. One leaked course (its meshes, pictures and zip) would add more than the bound
+        // in the eight later runs.
         auto peak = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-        EXPECT_LT(peak(heapLate), peak(heapEarly) + 40) << "the heap stays flat";
+        EXPECT_LT(peak(heapLate), peak(heapEarly) + 30) << "the heap stays flat";
         // The resident size also holds the driver's lazily compiled shaders.
-        EXPECT_LT(peak(rssLate), peak(rssEarly) + 60) << "resident memory stays flat";
+        EXPECT_LT(peak(rssLate), peak(rssEarly) + 50) << "resident memory stays flat";
     }
 }
