@@ -2,7 +2,9 @@
 // coordinates, delivered as the window delivers them. Each case runs in a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "GameProcess.h"
@@ -20,6 +22,7 @@
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
 #include "ui/PausePanel.h"
+#include "ui/PortalPanel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ScorePopup.h"
 #include "util/data/Formatter.h"
@@ -97,11 +100,12 @@ protected:
     // Feeds a stored best run's keys so that the car gets each one at its game tick: the HUD
     // reads the keys at the end of a frame for the next frame's tick; the reset button acts at
     // once, before the tick.
-    void drive(const DriveInputs& inputs, int maxFrames = 20000) {
+    // Stops at the goal, or earlier when `stop` says so.
+    void drive(const DriveInputs& inputs, int maxFrames = 20000, const std::function<bool()>& stop = {}) {
         const auto& cmds = inputs.commands();
         size_t next = 0;
         int bonusShot = -1;
-        for (int f = 0; f < maxFrames && !run()->game()->isFinished(); ++f) {
+        for (int f = 0; f < maxFrames && !run()->game()->isFinished() && !(stop && stop()); ++f) {
             // A review picture with a bonus message half-way in (taken by this loop's frame).
             if (bonusShot < 0 && !messages().empty()) bonusShot = f + 8;
             if (f == bonusShot) shot("bonus_message", false);
@@ -127,16 +131,20 @@ protected:
         }
         for (int code : {Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT}) game->key(code, false);
     }
-    static DriveInputs storedRun(const std::string& id) {
+    static std::string storedRunText(const std::string& id) {
         const char* src = std::getenv("TORVEX_SOURCE_DIR");
         std::ifstream in(std::string(src ? src : ".") + "/tools/runs/" + id + ".inputs");
         std::stringstream text;
         text << in.rdbuf();
+        return text.str();
+    }
+    static DriveInputs parsed(const std::string& text, const std::string& what) {
         DriveInputs inputs;
         std::string error;
-        EXPECT_TRUE(inputs.parse(text.str(), &error)) << id << ": " << error;
+        EXPECT_TRUE(inputs.parse(text, &error)) << what << ": " << error;
         return inputs;
     }
+    static DriveInputs storedRun(const std::string& id) { return parsed(storedRunText(id), id); }
     std::vector<std::string> messages() {
         std::vector<std::string> out;
         for (const auto& c : hud()->children())
@@ -213,6 +221,55 @@ TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
     EXPECT_TRUE(timeShown);
     ASSERT_TRUE(tile->lr->getMedal());
     EXPECT_EQ(tile->lr->getMedal()->type, medal);
+}
+
+TEST_F(PlayThroughTest, TheB03PortalLeadsToB05ThroughThePortalPopup) {
+    play();
+    // B03's tile, paged to by drags on the band above the tiles.
+    auto levels = panel<PanelLevels>();
+    const auto b03 = LevelData::getLevelByID("B03");
+    ASSERT_TRUE(b03);
+    const int perPage = static_cast<int>(levels->pages()[0]->items().size());
+    const int page = b03->index / perPage;
+    const double w = game->app().width(), h = game->app().height();
+    for (int i = 0; i < 10 && levels->currentPage() < page; ++i) {
+        game->drag(0.8 * w, 0.19 * h, 0.3 * w, 0.19 * h);
+        game->step(30);
+    }
+    ASSERT_EQ(levels->currentPage(), page);
+    game->tapOn(levels->pages()[static_cast<size_t>(page)]->items()[static_cast<size_t>(b03->index % perPage)]);
+    ASSERT_EQ(LevelData::selectedLevel, b03);
+    next();
+
+    // The stored run leaps over the portal; with the gas let go for a moment before the
+    // kicker, the leap meets it.
+    struct Line {
+        int tick;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    std::istringstream stored(storedRunText("B03"));
+    for (std::string line; std::getline(stored, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const int tick = std::stoi(line);
+        if (tick < 2000) lines.push_back({tick, line});
+    }
+    lines.push_back({1750, "1750 up off"});
+    lines.push_back({1780, "1780 up on"});
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.tick < b.tick; });
+    std::string text;
+    for (const Line& l : lines) text += l.text + "\n";
+    drive(parsed(text, "B03 into the portal"), 20000, [&] { return static_cast<bool>(popup<PortalPanel>()); });
+
+    auto portal = untilPopup<PortalPanel>(120);
+    ASSERT_TRUE(portal) << "no portal popup by game tick " << run()->game()->getGameTick();
+    EXPECT_TRUE(run()->game()->paused());
+    game->step(30);
+    shot("portal_popup");
+    game->tapOn(portal->secretLevelButton());
+    ASSERT_TRUE(game->until([&] { return hud() && run()->game()->getLevelData()->id == "B05"; }, 300));
+    untilCountDown();
+    EXPECT_EQ(LevelData::selectedLevel->id, "B05");
 }
 
 TEST_F(PlayThroughTest, PauseResumeRestartAndBackToTheCourseSelect) {
