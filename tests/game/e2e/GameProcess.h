@@ -25,18 +25,18 @@ public:
     GameProcess(const std::string& dataDir, int width = 800, int height = 480, const std::string& platform = "Linux") {
         plat::Options options;
         options.headless = true;
-        const char* assets = std::getenv("TORVEX_ASSET_DIR");
-        options.assetsDir = assets ? assets : "";
         options.dataDir = dataDir;
         options.width = width;
         options.height = height;
         options.platformName = platform;
         app_ = std::make_unique<plat::Application>(options);
         if (!app_->init(&error_)) return;
-        plat::DeviceFonts::setAssetsDir(options.assetsDir);
+        // Found as the program finds it: TORVEX_ASSET_DIR, or the assets beside the binary.
+        const std::string assets = options.resolvedAssetsDir();
+        plat::DeviceFonts::setAssetsDir(assets);
         frame_ = std::make_unique<plat::StageFrame>(app_->width(), app_->height());
         if (!frame_->attach(*app_, &error_)) return;
-        services_ = std::make_unique<GameServiceHost>(*app_, options.assetsDir);
+        services_ = std::make_unique<GameServiceHost>(*app_, assets);
         // The screens that live outside the menus' own layer, as the entry point sets them.
         TorvexBrovik::setPanelFactory(TorvexBrovik::GAME, [] { return std::make_shared<GameController>(); });
         if (!TorvexBrovik::panelFactory(TorvexBrovik::MENU_OPTION_CAR_SELECT))
