@@ -8,9 +8,9 @@
 //
 // frame_cpu_ms is the processor time of all threads (the software renderer's too) per frame:
 // steadier than the wall time on a busy machine; submit_ms is the part of the 3D view the main
-// thread spends handing it to the driver. RUN_BENCH_NO_SHADOWS=1,
-// RUN_BENCH_HARD_SHADOWS=1, RUN_BENCH_SHADOW_MAP=texels and RUN_BENCH_SHADOW_RANGE=units compare
-// shadow settings.
+// thread spends handing it to the driver. RUN_BENCH_NO_SHADOWS=1, RUN_BENCH_HARD_SHADOWS=1,
+// RUN_BENCH_SHADOW_MAP=texels and RUN_BENCH_SHADOW_RANGE=units compare shadow settings;
+// RUN_BENCH_SHOT=PREFIX writes the frame after the last measured one as PREFIX_WIDTH.png.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -201,6 +201,12 @@ void BM_RunFrame(benchmark::State& state) {
         r.flush();
         glFinish();
         classic += ms(t, Clock::now());
+    }
+    // The frame that was measured last, to look at.
+    if (const char* shot = std::getenv("RUN_BENCH_SHOT")) {
+        s.app->step();
+        std::string path = std::string(shot) + "_" + std::to_string(w) + ".png", err;
+        if (!s.app->writeScreenshot(path, &err)) std::fprintf(stderr, "run_frame_bench: %s\n", err.c_str());
     }
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
     state.counters["frame_cpu_ms"] = cpu / n;

@@ -48,7 +48,9 @@ GLuint GpuTextureCache::texture(const ImagePtr& image) {
     auto pre = premultiplied(*image);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearest mip level, filtered: half the texel reads of blending two levels, and the run's
+    // textures are mostly enlarged on screen, where the levels never mix anyway.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_[image.get()] = {image, id};
     for (size_t i = 3; i < pre.size(); i += 4)
