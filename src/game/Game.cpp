@@ -175,7 +175,7 @@ void Game::onInitComplete() {
     Updater::getInstance().delayedCall([this] {
         if (_killed) return;
         if (_services.hideLoading) _services.hideLoading();
-        if (_services.setFrameRate) _services.setFrameRate(48);
+        if (_services.setFrameRate) _services.setFrameRate(RUN_FRAME_RATE);
         _timeUntilStart = 3000;
         if (_hud) _hud->showCountDown(true);
         GameSounds::get().playMusic();

@@ -47,6 +47,9 @@ public:
     IGameHud* hud() const { return _hud; }
     bool paused() const { return _paused; }
     void setPaused(bool p);
+    // Frames a second from the countdown on; the menus run at 30.
+    static constexpr int RUN_FRAME_RATE = 48;
+
     void update(double dt, int tick);
     // The HUD's reset button.
     void resetCheckPoint();

@@ -8,11 +8,13 @@
 #include "platform/core/Application.h"
 #include "platform/display/Event.h"
 #include "platform/hud/HudLayer.h"
+#include "platform/render3d/SceneRenderer.h"
 #include "platform/stage/StageFrame.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TextureManager.h"
 #include "util/communication/GameServices.h"
 #include "util/data/Localization.h"
+#include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
 
 namespace {
@@ -77,6 +79,9 @@ void GameController::start() {
     services.setFrameRate = setFrameRate;
     _game = std::make_unique<Game>(_hud, services);
     _hud->setGame(_game.get());
+    // Headless runs go at a virtual pace and must look the same each time.
+    if (auto* app = plat::Application::current(); app && !app->headless())
+        _shadowFallback = std::make_unique<ShadowFallback>(1000.0 / Game::RUN_FRAME_RATE);
     Updater::getInstance().addListener(this);
 }
 
@@ -95,6 +100,7 @@ void GameController::teardown() {
     TextureManager::dispose();
     _hud = nullptr;
     _game.reset();
+    _shadowFallback.reset();
     _frame = nullptr;
     // Leaving while the course loads: the next screen must not stay covered.
     if (auto* layer = TorvexBrovik::uiLayer()) layer->showLoading(false);
@@ -113,6 +119,20 @@ void GameController::onLevelComplete(const LevelResult& result) {
 void GameController::update(double dt, int tick) {
     if (!_gameHud || !_game) return;
     _game->update(dt, tick);
+    watchFrameCost();
     // The in-game HUD steps with the run when it is an updatable one.
     if (auto* hud = dynamic_cast<IUpdateable3*>(_hud)) hud->update(dt, tick);
+}
+
+void GameController::watchFrameCost() {
+    auto* app = plat::Application::current();
+    // The frames while the course loads or the countdown runs are not the run's own.
+    if (!_shadowFallback || !app || !_game->hasStarted() || !_game->view()) return;
+    if (!_shadowFallback->addFrame(app->lastFrameWorkMs())) return;
+    const bool off = _shadowFallback->level() == ShadowFallback::Level::Off;
+    _game->view()->setShadows(!off);
+    _game->view()->setSoftShadows(false);
+    Debug::print("GameController - run frames take " + std::to_string(_shadowFallback->judgedMs()) +
+                     " ms, too long for the shadows: they are " + (off ? "off" : "hard") + " now",
+                 "FF9933");
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BrovikListener.h"
+#include "game/ShadowFallback.h"
 #include "platform/display/Sprite.h"
 #include "platform/hud/HudSprite.h"
 #include "util/misc/IUpdateable3.h"
@@ -41,11 +42,14 @@ private:
     static plat::HudSpritePtr createHudRoot();
     void start();
     void teardown();
+    // Steps the run's shadows down when the machine cannot keep its frame rate with them.
+    void watchFrameCost();
 
     static inline IGameHud* _gameHud = nullptr;
     plat::StageFrame* _frame = nullptr;
     std::shared_ptr<plat::HudLayer> _hudLayer;
     IGameHud* _hud = nullptr;
     std::unique_ptr<Game> _game;
+    std::unique_ptr<ShadowFallback> _shadowFallback; // none in headless runs: they stay repeatable
     bool _started = false;
 };

@@ -180,6 +180,7 @@ bool Application::fullFrameDue() const {
 }
 
 void Application::step() {
+    const auto workStart = std::chrono::steady_clock::now();
     double interval = 1000.0 / fps_;
     if (options_.headless) {
         // Background work started last frame lands before this one, on every run alike.
@@ -202,6 +203,7 @@ void Application::step() {
     if (last && !options_.screenshotFile.empty()) screenshot(options_.screenshotFile);
     // A frame that drew nothing new is not presented: the front buffer still shows the last one.
     if (window_ && !keepLastFrame_) SDL_GL_SwapWindow(window_);
+    lastFrameWorkMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count();
     if (last) quitRequested_ = true;
 }
 

@@ -59,6 +59,10 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     SDL_Window* window() const { return window_; }
 
+    // Wall time the last frame's own work took, from its events to its presentation (the pause
+    // before the next frame left out). Real time, in headless runs too.
+    double lastFrameWorkMs() const { return lastFrameWorkMs_; }
+
     // The drawing layer drew nothing new this frame: the window keeps showing the last one.
     void keepLastFrame() { keepLastFrame_ = true; }
     // This frame must be drawn in full: a screenshot is due, or the window was uncovered.
@@ -106,6 +110,7 @@ private:
     bool keepLastFrame_ = false;
     bool exposed_ = true;
     double nextFrameAt_ = -1;
+    double lastFrameWorkMs_ = 0;
 };
 
 } // namespace plat
