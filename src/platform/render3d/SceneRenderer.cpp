@@ -137,8 +137,9 @@ void main() {
 #endif
 #endif
 
-    // Share of the shadow light that reaches this point: four filtered taps a texel and a half
-    // apart give a soft edge about three texels wide; one filtered tap a narrower one.
+    // Share of the shadow light that reaches this point: two filtered taps across a diagonal give
+    // a soft edge about two texels wide; one filtered tap a narrower one. Taps further apart
+    // would reach past the normal offset, and lit walls would shade themselves a little.
     float sunlit = 1.0;
 #if SHADOW
 #if LIT || ENV || WATER
@@ -150,11 +151,9 @@ void main() {
         vec3 sp = vShadow.xyz / vShadow.w;
         if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
 #if SOFT_SHADOW
-            float d = 1.5 * uShadowTexel;
+            float d = 0.75 * uShadowTexel;
             sunlit = (texture(uShadowMap, vec3(sp.xy + vec2(-d, -d), sp.z)) +
-                      texture(uShadowMap, vec3(sp.xy + vec2(d, -d), sp.z)) +
-                      texture(uShadowMap, vec3(sp.xy + vec2(-d, d), sp.z)) +
-                      texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z))) * 0.25;
+                      texture(uShadowMap, vec3(sp.xy + vec2(d, d), sp.z))) * 0.5;
 #else
             sunlit = texture(uShadowMap, sp); // the map's own filter: a one-texel soft edge
 #endif

@@ -40,7 +40,7 @@ namespace plat::render3d {
 //   small highlight by the material's specular; a material that is not lit, or a scene without
 //   lights, shows its texture and colour as they are;
 // - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
-//   within shadowRange of the point the camera looks at, filtered over four taps; only
+//   within shadowRange of the point the camera looks at, filtered over two taps; only
 //   materials that receive shadows show them, and a shadow dims the directional share only;
 // - linear fog by distance from the camera; an alpha threshold that cuts texels away; an
 //   environment map mixed in by its strength; water (see WaterMethod) for materials that have it.
@@ -76,7 +76,7 @@ public:
     void setShadowRange(double halfSize) { shadowRange_ = halfSize > 1 ? halfSize : 1; }
     // The shadow map's side in texels (256 to 2048): its cost on the GPU against its detail.
     void setShadowMapSize(int texels);
-    // Four filtered taps per shadowed pixel (softer edges) instead of one.
+    // Two filtered taps per shadowed pixel (softer edges) instead of one.
     void setSoftShadows(bool on) { softShadows_ = on; }
     int shadowMapSize() const { return shadowSize_; }
     static constexpr int kShadowSize = 512;
