@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-ShadowFallback::ShadowFallback(double frameIntervalMs, int framesJudged)
-    : _limitMs(kTooSlowShare * frameIntervalMs), _framesJudged(std::max(1, framesJudged)) {
+ShadowFallback::ShadowFallback(double frameIntervalMs, int framesJudged, Level start)
+    : _limitMs(kTooSlowShare * frameIntervalMs), _framesJudged(std::max(1, framesJudged)), _level(start) {
     _frames.reserve(static_cast<size_t>(_framesJudged));
 }
 

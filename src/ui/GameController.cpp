@@ -80,8 +80,10 @@ void GameController::start() {
     _game = std::make_unique<Game>(_hud, services);
     _hud->setGame(_game.get());
     // Headless runs go at a virtual pace and must look the same each time.
-    if (auto* app = plat::Application::current(); app && !app->headless())
-        _shadowFallback = std::make_unique<ShadowFallback>(1000.0 / Game::RUN_FRAME_RATE);
+    if (auto* app = plat::Application::current(); app && !app->headless()) {
+        _shadowFallback = std::make_unique<ShadowFallback>(1000.0 / Game::RUN_FRAME_RATE, 48, _sessionShadows);
+        applyShadows(_sessionShadows);
+    }
     Updater::getInstance().addListener(this);
 }
 
@@ -129,10 +131,16 @@ void GameController::watchFrameCost() {
     // The frames while the course loads or the countdown runs are not the run's own.
     if (!_shadowFallback || !app || !_game->hasStarted() || !_game->view()) return;
     if (!_shadowFallback->addFrame(app->lastFrameWorkMs())) return;
-    const bool off = _shadowFallback->level() == ShadowFallback::Level::Off;
-    _game->view()->setShadows(!off);
-    _game->view()->setSoftShadows(false);
+    _sessionShadows = _shadowFallback->level();
+    applyShadows(_sessionShadows);
+    const bool off = _sessionShadows == ShadowFallback::Level::Off;
     Debug::print("GameController - run frames take " + std::to_string(_shadowFallback->judgedMs()) +
                      " ms, too long for the shadows: they are " + (off ? "off" : "hard") + " now",
                  "FF9933");
+}
+
+void GameController::applyShadows(ShadowFallback::Level level) {
+    if (!_game || !_game->view()) return;
+    _game->view()->setShadows(level != ShadowFallback::Level::Off);
+    _game->view()->setSoftShadows(level == ShadowFallback::Level::Soft);
 }

@@ -44,6 +44,7 @@ private:
     void teardown();
     // Steps the run's shadows down when the machine cannot keep its frame rate with them.
     void watchFrameCost();
+    void applyShadows(ShadowFallback::Level level);
 
     static inline IGameHud* _gameHud = nullptr;
     plat::StageFrame* _frame = nullptr;
@@ -51,5 +52,7 @@ private:
     IGameHud* _hud = nullptr;
     std::unique_ptr<Game> _game;
     std::unique_ptr<ShadowFallback> _shadowFallback; // none in headless runs: they stay repeatable
+    // The next run starts with the shadows this session's runs came down to.
+    static inline ShadowFallback::Level _sessionShadows = ShadowFallback::Level::Soft;
     bool _started = false;
 };

@@ -13,13 +13,14 @@ struct Case {
     std::vector<std::vector<double>> seconds;
     Level expected;
     int steps; // times addFrame reported a step down
+    Level start = Level::Soft;
 };
 
 class ShadowFallbackCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShadowFallbackCases, StepsDownOnlyForSlowSeconds) {
     const Case& c = GetParam();
-    ShadowFallback fallback(20.0, 4);
+    ShadowFallback fallback(20.0, 4, c.start);
     int steps = 0;
     for (const auto& second : c.seconds)
         for (double ms : second) steps += fallback.addFrame(ms) ? 1 : 0;
@@ -37,5 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two slow seconds: none", {{17, 18, 17, 19}, {25, 25, 25, 25}}, Level::Off, 2},
         Case{"fast again after a slow second: shadows stay hard", {{30, 30, 30, 30}, {4, 4, 4, 4}}, Level::Hard, 1},
         Case{"nothing below none", {{30, 30, 30, 30}, {30, 30, 30, 30}, {30, 30, 30, 30}}, Level::Off, 2},
-        Case{"the limit itself is fast enough", {{16, 16, 16, 16}}, Level::Soft, 0}));
+        Case{"the limit itself is fast enough", {{16, 16, 16, 16}}, Level::Soft, 0},
+        Case{"a run after one that came down to hard starts there", {{30, 30, 30, 30}}, Level::Off, 1, Level::Hard},
+        Case{"a run after one that came down to none stays there", {{30, 30, 30, 30}}, Level::Off, 0, Level::Off}));
 } // namespace
