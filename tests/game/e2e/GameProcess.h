@@ -13,7 +13,7 @@
 #include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
 #include "ui/GameController.h"
-#include "ui/VehicleSelectStandIn.h"
+#include "VehicleSelectStandIn.h"
 #include "util/gui/ScreenTime.h"
 
 // The whole game in this process, set up as its entry point does, headless: a virtual clock,

@@ -26,7 +26,7 @@
 #include "ui/LevelPage.h"
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
-#include "ui/VehicleSelectStandIn.h"
+#include "VehicleSelectStandIn.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/communication/GameServices.h"
 #include "util/data/Localization.h"
