@@ -86,7 +86,7 @@ void resetWorld() {
 } // namespace
 
 // Real courses driven by their stored runs, drawn through the run's own camera: a picture at
-// the start and one in mid-course for a desert, an arctic and a tropical course
+// the start and one in mid-course for a course of each environment
 // (fx_run_<course>_<moment>.png in the test's folder), for looking at the camera and effects.
 class RunRenderTest : public FxRenderFixture {
 protected:
@@ -129,7 +129,7 @@ TEST_F(RunRenderTest, StoredRunsShowTheCarFramedWithItsEffects) {
         return std::array<ImagePtr, 6>{side, side, top, top, side, side};
     });
 
-    for (const char* environment : {"desert", "arctic", "tropical"}) {
+    for (const char* environment : {"desert", "arctic", "tropical", "city"}) {
         SCOPED_TRACE(environment);
         resetWorld();
         MaterialLibrary::hasTexture = [&](const std::string& n) { return gfx.has(n); };
