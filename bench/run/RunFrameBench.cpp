@@ -10,7 +10,8 @@
 // steadier than the wall time on a busy machine; submit_ms is the part of the 3D view the main
 // thread spends handing it to the driver. RUN_BENCH_NO_SHADOWS=1, RUN_BENCH_HARD_SHADOWS=1,
 // RUN_BENCH_SHADOW_MAP=texels and RUN_BENCH_SHADOW_RANGE=units compare shadow settings;
-// RUN_BENCH_SHOT=PREFIX writes the frame after the last measured one as PREFIX_WIDTH.png.
+// RUN_BENCH_SHOT=PREFIX writes the frame after the last measured one as PREFIX_WIDTH.png;
+// RUN_BENCH_COURSE=ID runs another course than D05.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -154,7 +155,8 @@ void BM_RunFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Session s;
     std::string error;
-    if (!s.start(w, h, "D05", &error)) {
+    const char* course = std::getenv("RUN_BENCH_COURSE");
+    if (!s.start(w, h, course ? course : "D05", &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
