@@ -476,6 +476,7 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
     Item item;
     item.node = &node;
     item.world = world;
+    const GpuMeshCache::Buffers* stand = nullptr; // the mesh's shadow stand-in
     if (auto* b = dynamic_cast<const scene::Billboard*>(&node)) {
         if (b->material && b->width > 0 && b->height > 0) {
             item.material = b->material.get();
@@ -490,10 +491,8 @@ void SceneRenderer::collect(const scene::Node& node, const glm::mat4& parent, co
             item.buffers = meshes_.buffers(m->geometry);
             if (!item.buffers) ++stats_.skipped;
         }
+        if (m->shadowGeometry && node.castsShadows) stand = meshes_.buffers(m->shadowGeometry);
     }
-    const GpuMeshCache::Buffers* stand = nullptr;
-    if (auto* m = dynamic_cast<const scene::Mesh*>(&node); m && m->shadowGeometry && node.castsShadows)
-        stand = meshes_.buffers(m->shadowGeometry);
     if (item.material && item.buffers) {
         const bool blended = isBlended(*item.material);
         const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
