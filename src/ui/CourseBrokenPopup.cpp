@@ -6,27 +6,6 @@
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/data/Localization.h"
 
-namespace {
-// The reason in lines of about `width` characters, broken at spaces: one long line would make
-// the label shrink until it cannot be read.
-std::string wrapped(const std::string& text, size_t width) {
-    std::string out, line;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return out + line;
-}
-} // namespace
-
 CourseBrokenPopup::CourseBrokenPopup(const std::string& reason) {
     const double ratio = TorvexBrovik::scaleRatio();
     const double w = 700 * ratio, h = 360 * ratio;
@@ -41,7 +20,14 @@ CourseBrokenPopup::CourseBrokenPopup(const std::string& reason) {
     graphics().drawRect(0, 0, w, h);
     graphics().endFill();
 
-    _label = StdLabel::create(Localization::getTranslation("course_broken") + "\n" + wrapped(reason, 40), "", 30 * ratio, 0xFFFFFF, true);
+    // Broken into lines across the panel: one long line would make the label shrink until it
+    // could not be read.
+    _label = StdLabel::create("", "", 30 * ratio, 0xFFFFFF, true);
+    _label->setWordWrap(true);
+    _label->setMultiline(true);
+    _label->setWidth(w - 60 * ratio);
+    _label->changeAlign(plat::TextAlign::Center);
+    _label->setText(Localization::getTranslation("course_broken") + "\n" + reason);
     _label->enforceMaxSize(w - 60 * ratio, h - 160 * ratio);
     _label->setX((w - _label->width()) / 2);
     _label->setY(40 * ratio);
