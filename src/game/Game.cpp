@@ -200,7 +200,7 @@ void Game::setPaused(bool p) {
     _paused = p;
     if (p)
         setInteractive(false);
-    else if (_timeUntilStart <= 0 && !_finished)
+    else if (_timeUntilStart <= 0)
         setInteractive(true);
 }
 
@@ -234,8 +234,9 @@ void Game::update(double dt, int) {
 }
 
 void Game::resetCheckPoint() {
-    // After the goal the run stays finished; before loading there is nothing to reset.
-    if (!_created || _finished || _killed) return;
+    // The reset button works in every state of a loaded run: countdown, pause, after the goal.
+    // Before loading there is nothing to reset to.
+    if (!_created || _killed) return;
     _levelResult->numResets += 1;
     _level->resetToLatestCheckPoint();
 }
@@ -262,8 +263,7 @@ void Game::onLevelObjectEvent(LevelObject* obj, const std::string& type) {
         _fxManager->spawnExplosion(at);
         if (obj->getScore() > 0) bonus(obj->getScore());
     } else if (type == LevelObject::EVENT_DEATH) {
-        // Once the goal is passed a death changes nothing: the run stays finished.
-        if (_justReset || _finished) return;
+        if (_justReset) return;
         _justReset = true;
         if (_hud) _hud->showStuck();
         if (vehicle) _fxManager->spawnExplosion(vehicle->pos + plat::scene::Vec3{0, 1, 0});

@@ -112,8 +112,8 @@ CheckPoint* Level::getCheckPointByOrder(int n) const {
 void Level::resetToCheckPoint(CheckPoint* checkpoint) {
     for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->reset(checkpoint);
     if (_game && _game->getCamera()) _game->getCamera()->reset(checkpoint);
-    // Control comes back only once the countdown is over, and never after the goal.
-    if (_game && _game->getTimeUntilStart() <= 0 && !_game->isFinished()) _game->setInteractive(true);
+    // A reset after the start signal always hands control back; during the countdown it waits.
+    if (_game && _game->getTimeUntilStart() <= 0) _game->setInteractive(true);
 }
 
 void Level::addObject(const std::shared_ptr<LevelObject>& object) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <gmock/gmock.h>
@@ -212,14 +213,7 @@ TEST_F(RunTest, GoalStopsTheStopwatchAndTheCompletionIsStoredNinetyPassesLater) 
     EXPECT_TRUE(run->game().isFinished());
     EXPECT_EQ(result().ghostRecording.get(), &run->game().ghostRecorder());
 
-    // Nothing hands control back after the goal: the HUD's reset, a death, a pause.
-    run->game().resetCheckPoint();
-    BrovikEventDispatcher::onLevelObjectEvent(&vehicle(), "death");
-    run->game().setPaused(true);
-    run->game().setPaused(false);
     EXPECT_FALSE(vehicle().isInteractive());
-    EXPECT_EQ(result().numResets, 0);
-    EXPECT_FALSE(run->game().resetPending());
 
     for (int i = 0; i < 89; ++i) run->frame();
     EXPECT_EQ(run->hud().completions, 0);
@@ -234,6 +228,58 @@ TEST_F(RunTest, GoalStopsTheStopwatchAndTheCompletionIsStoredNinetyPassesLater) 
     EXPECT_EQ(stored->getFinalTime(), result().getFinalTime());
     EXPECT_TRUE(Persistent::lastPlayResultedRescord());
     EXPECT_TRUE(run->over());
+}
+
+TEST_F(RunTest, AfterTheGoalTheResetButtonADeathAndAResumeActAsDuringTheRun) {
+    // The finished run keeps its stopwatch and its one completion whatever the player does next.
+    struct Case {
+        const char* name;
+        std::function<void(Game&, Vehicle&)> act;
+        int resets;            // counted by the action
+        bool interactiveAtOnce; // right after the action
+        bool backAtCheckpoint; // put back at the checkpoint at 500 (now or 30 passes later)
+    };
+    const std::vector<Case> cases = {
+        {"reset button", [](Game& g, Vehicle&) { g.resetCheckPoint(); }, 1, true, true},
+        {"death", [](Game&, Vehicle& v) { BrovikEventDispatcher::onLevelObjectEvent(&v, "death"); }, 1, false, true},
+        {"pause and resume",
+         [](Game& g, Vehicle& v) {
+             g.setPaused(true);
+             EXPECT_FALSE(v.isInteractive());
+             g.setPaused(false);
+         },
+         0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.reset();
+        resetAll();
+        start(objects(obj("checkp_1", 0, 40) + obj("checkp_2", 500, 40) + obj("goal_1", 1500, 0)), FLAT, "0 up on\n");
+        untilEvent("reached_goal");
+        const int stopwatch = result().stopWatchTime;
+        EXPECT_FALSE(vehicle().isInteractive());
+        c.act(run->game(), vehicle());
+        EXPECT_EQ(result().numResets, c.resets);
+        EXPECT_EQ(vehicle().isInteractive(), c.interactiveAtOnce);
+        EXPECT_EQ(run->game().resetPending(), !c.interactiveAtOnce);
+        double xAtReset = vehicle().body->GetPosition().x;
+        // Booked between passes, the reset after a death comes in the 31st pass.
+        for (int i = 0; i < 31; ++i) {
+            if (run->game().resetPending()) xAtReset = -1;
+            run->frame();
+            if (xAtReset < 0 && !run->game().resetPending()) xAtReset = vehicle().body->GetPosition().x;
+        }
+        EXPECT_TRUE(vehicle().isInteractive());
+        if (c.backAtCheckpoint) EXPECT_NEAR(xAtReset, 50, 3);
+        else EXPECT_GT(xAtReset, 150);
+        for (int i = 0; i < 58; ++i) run->frame();
+        EXPECT_EQ(run->hud().completions, 0);
+        run->frame();
+        EXPECT_EQ(run->hud().completions, 1);
+        EXPECT_EQ(result().stopWatchTime, stopwatch);
+        EXPECT_EQ(result().numResets, c.resets);
+        EXPECT_EQ(countEvents(*run, "reached_goal"), 1);
+    }
 }
 
 TEST_F(RunTest, DeathSurfaceSendsTheCarBackToTheLatestCheckpointBehindIt) {
