@@ -1,13 +1,16 @@
 # Runs one course with the driver (MODE replay: the stored script) or with the live autopilot
 # (MODE live: from the stored settings, no search) and fails unless the run reaches the goal
 # with at most two resets. A replay also earns gold and, given TARGET_TICKS (the course's target
-# length), reaches the goal within 0.8 to 1.25 of it.
-#   cmake -DPROGRAM=... -DCOURSE=ID -DINPUTS=FILE -DASSETS=DIR -DMODE=replay|live [-DTARGET_TICKS=N] -P CheckRun.cmake
+# length), reaches the goal within 0.8 to 1.25 of it; given EXPECTED (tools/runs/expected_results.txt),
+# it reaches the goal at exactly the tick and with exactly the final time written there.
+#   cmake -DPROGRAM=... -DCOURSE=ID -DINPUTS=FILE -DASSETS=DIR -DMODE=replay|live [-DTARGET_TICKS=N]
+#         [-DEXPECTED=FILE] -P CheckRun.cmake
 foreach(v PROGRAM COURSE INPUTS ASSETS MODE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "CheckRun.cmake needs -D${v}=...")
   endif()
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../../tools/runs/RunOutcome.cmake)
 string(TOLOWER ${COURSE} lower)
 if(NOT EXISTS ${ASSETS}/${lower}.zip)
   message(FATAL_ERROR "${COURSE}: the course zip ${ASSETS}/${lower}.zip is missing (build torvex_assets)")
@@ -50,25 +53,28 @@ if(MODE STREQUAL "replay")
                         "raise the course's gold time in level_config.xml")
   endif()
 endif()
+if(MODE STREQUAL "replay")
+  goal_tick_of("${line}" goal_tick)
+  if(goal_tick STREQUAL "")
+    message(FATAL_ERROR "${COURSE}: the run reached the goal but logged no reached_goal event")
+  endif()
+endif()
+if(MODE STREQUAL "replay" AND DEFINED EXPECTED)
+  expected_outcome(${EXPECTED} ${COURSE} want)
+  set(accept "If the change is meant to move the run, write the file again with "
+             "`cmake --build build --target expected_results` and commit its diff with the change.")
+  if(want_goal_tick STREQUAL "")
+    message(FATAL_ERROR "${COURSE}: ${EXPECTED} has no row for this course (goal at tick ${goal_tick}, "
+                        "final time ${finalTime} ms). ${accept}")
+  endif()
+  if(NOT goal_tick EQUAL want_goal_tick OR NOT finalTime EQUAL want_final_time)
+    message(FATAL_ERROR "${COURSE}: the stored run now reaches the goal at tick ${goal_tick} with a final time of "
+                        "${finalTime} ms; ${EXPECTED} expects tick ${want_goal_tick} and ${want_final_time} ms. ${accept}")
+  endif()
+endif()
 if(MODE STREQUAL "replay" AND DEFINED TARGET_TICKS)
   if(NOT TARGET_TICKS MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${COURSE}: the course has no target length (add it to CourseLengths.cmake)")
-  endif()
-  # The tick of the reached_goal event; the run's events are in tick order.
-  set(goal_tick "")
-  string(JSON count LENGTH "${line}" events)
-  if(count GREATER 0)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-      string(JSON type GET "${line}" events ${i} type)
-      if(type STREQUAL "reached_goal")
-        string(JSON goal_tick GET "${line}" events ${i} tick)
-        break()
-      endif()
-    endforeach()
-  endif()
-  if(goal_tick STREQUAL "")
-    message(FATAL_ERROR "${COURSE}: the run reached the goal but logged no reached_goal event")
   endif()
   # goal >= 0.8 target and goal <= 1.25 target, in whole numbers: 5 goal >= 4 target, 4 goal <= 5 target.
   math(EXPR low_lhs "${goal_tick} * 5")
