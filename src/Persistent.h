@@ -6,7 +6,7 @@
 
 #include "BrovikListener.h"
 #include "dataDef/LevelResult.h"
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 
 namespace plat {
 class Scheduler;

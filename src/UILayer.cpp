@@ -92,7 +92,8 @@ void UILayer::onSettings() { popUp(std::make_shared<PanelSetting>(), false); }
 void UILayer::showLoading(bool show, bool progressbar, bool transparent) {
     if (show) {
         if (loading_) return;
-        loading_ = std::make_shared<LoadingSymbol>(progressbar, transparent);
+        loading_ = std::make_shared<LoadingSymbol>(progressbar, transparent, TorvexBrovik::screenWidth(),
+                                                  TorvexBrovik::screenHeight(), TorvexBrovik::scaleRatio());
         addChild(loading_);
         return;
     }

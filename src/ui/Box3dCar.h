@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 #include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"

@@ -24,17 +24,13 @@
 #include "util/misc/Debug.h"
 #include "platform/core/SafeText.h"
 #include "apps/DriverCommon.h"
-#ifdef TORVEX_HAVE_COURSEMAP
-#include "CourseMap.h"
-#include "platform/image/ImageCodec.h"
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const USAGE = "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
-                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--map OUT.png] [--quiet]\n";
+                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--quiet]\n";
 
 int usage(const std::string& why) {
     std::cerr << "torvex-drive: " << why << "\n" << USAGE;
@@ -69,33 +65,6 @@ bool writeSamples(const std::string& path, const std::vector<int>& samples) {
     return static_cast<bool>(out);
 }
 
-#ifdef TORVEX_HAVE_COURSEMAP
-// A side view of the course with the run's path over it.
-bool writeMap(const std::string& out, const std::string& zipPath, const std::vector<std::pair<std::string, std::string>>& mounts,
-              const std::vector<int>& samples, std::string* error) {
-    std::string file;
-    for (const auto& [prefix, folder] : mounts)
-        if (zipPath.rfind(prefix, 0) == 0) file = (fs::path(folder) / zipPath.substr(prefix.size())).string();
-    std::string bytes;
-    if (file.empty() || !DriverCommon::readFile(file, &bytes)) {
-        *error = "cannot read the course zip " + zipPath;
-        return false;
-    }
-    auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), error);
-    if (!zip) return false;
-    std::vector<CourseMap::Entry> entries;
-    for (const auto& e : zip->entries()) entries.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
-    std::vector<CourseMap::Point> path;
-    for (size_t t = 0; t + 1 < samples.size(); t += 3)
-        if (samples[t] != 0) path.emplace_back(samples[t], samples[t + 1]);
-    plat::Image img = CourseMap::draw(entries, 2400, path);
-    if (img.empty()) {
-        *error = "the course has no ground outline to draw";
-        return false;
-    }
-    return plat::ImageCodec::writePng(img, out, error);
-}
-#endif
 
 } // namespace
 
@@ -105,7 +74,6 @@ int main(int argc, char** argv) {
     long long &seed = run.seed, &maxTicks = run.maxTicks;
     std::string inputsPath, recordPath, zipPath;
     bool quiet = false, autopilot = false;
-    std::string mapPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -126,8 +94,6 @@ int main(int argc, char** argv) {
             // The outcome is always one JSON line; the flag is accepted for scripts that pass it.
         } else if (a == "--autopilot") {
             autopilot = true;
-        } else if (a == "--map") {
-            if (!value(&mapPath)) return usage("--map needs a file");
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -140,9 +106,6 @@ int main(int argc, char** argv) {
     if (course.empty()) return usage("--course is required");
     if (inputsPath.empty() && !autopilot) return usage("--inputs or --autopilot is required");
     if (!inputsPath.empty() && autopilot) return usage("--inputs and --autopilot exclude each other");
-#ifndef TORVEX_HAVE_COURSEMAP
-    if (!mapPath.empty()) return usage("--map is not available: this build has no course tools");
-#endif
     course = DriverCommon::upper(course);
     if (quiet) Debug::enabled = false;
 
@@ -180,8 +143,7 @@ int main(int argc, char** argv) {
         level = copy;
     }
     LevelData::selectedLevel = level;
-    // The map draws the run's path from the same pose samples a recording keeps.
-    if (!recordPath.empty() || !mapPath.empty()) Config::recordingEnabled = true;
+    if (!recordPath.empty()) Config::recordingEnabled = true;
 
     settings.seed = static_cast<uint64_t>(seed);
     settings.maxTicks = static_cast<int>(maxTicks);
@@ -208,11 +170,5 @@ int main(int argc, char** argv) {
         std::cerr << "torvex-drive: cannot write " << recordPath << "\n";
         rc = 1;
     }
-#ifdef TORVEX_HAVE_COURSEMAP
-    if (!mapPath.empty() && !writeMap(mapPath, level->zipPath, settings.mounts, samples, &error)) {
-        std::cerr << "torvex-drive: " << error << "\n";
-        rc = 1;
-    }
-#endif
     return rc;
 }

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "TorvexBrovik.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Updater.h"
 #include "util/misc/NumberConversion.h"
 
-LoadingSymbol::LoadingSymbol(bool, bool transparent) {
-    const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight(), ratio = TorvexBrovik::scaleRatio();
+LoadingSymbol::LoadingSymbol(bool, bool transparent, double w, double h, double ratio) {
     graphics().beginFill(0x000000, transparent ? 0 : 1);
     graphics().drawRect(0, 0, w, h);
     graphics().endFill();

@@ -11,8 +11,9 @@
 // two pictures that take turns every 4th frame.
 class LoadingSymbol : public plat::Sprite, public IUpdateable3 {
 public:
-    // progress is not read; transparent: the clear overlay without logo.
-    LoadingSymbol(bool progress, bool transparent);
+    // progress is not read; transparent: the clear overlay without logo. The screen's size and
+    // scale come from the caller: this widget sits below the document that knows them.
+    LoadingSymbol(bool progress, bool transparent, double screenWidth, double screenHeight, double scaleRatio);
     ~LoadingSymbol() override;
 
     void update(double dt, int tick) override;

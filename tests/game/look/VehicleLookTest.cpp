@@ -15,7 +15,7 @@
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelResult.h"
 #include "game/level/vehicle/Vehicle.h"
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 #include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scheduler.h"

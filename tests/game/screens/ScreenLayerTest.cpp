@@ -5,6 +5,7 @@
 #include "ui/PanelMenu.h"
 #include "ui/PanelSetting.h"
 #include "util/gui/BitmapButton.h"
+#include "TorvexBrovik.h"
 #include "util/gui/LoadingSymbol.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(ScreenLayerTest, LoadingOverlayKeepsTheFirstAndIgnoresProgressWithoutOne)
 }
 
 TEST_F(ScreenLayerTest, LoadingTextAndBarSwaps) {
-    LoadingSymbol overlay(true, true);
+    LoadingSymbol overlay(true, true, TorvexBrovik::screenWidth(), TorvexBrovik::screenHeight(), TorvexBrovik::scaleRatio());
     const std::pair<double, std::string> cases[] = {{0, "L0%"}, {0.5, "L50%"}, {0.999, "L99%"}, {1, "L100%"}};
     for (const auto& [ratio, text] : cases) {
         overlay.updateProgress("L", ratio);

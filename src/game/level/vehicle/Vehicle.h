@@ -7,7 +7,7 @@
 #include "game/level/PhysicsTag.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/level/vehicle/RotationMeasurement.h"
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 #include "game/level/vehicle/VehicleMeshBuilder.h"
 #include "game/level/vehicle/VehicleSettings.h"
 #include "game/level/vehicle/Wheel.h"

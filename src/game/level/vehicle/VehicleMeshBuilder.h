@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 #include "game/level/vehicle/VehicleSettings.h"
 #include "platform/core/Signal.h"
 #include "platform/image/Image.h"

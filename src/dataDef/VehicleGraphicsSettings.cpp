@@ -1,4 +1,4 @@
-#include "game/level/vehicle/VehicleGraphicsSettings.h"
+#include "dataDef/VehicleGraphicsSettings.h"
 
 namespace {
 struct Catalogue {

@@ -1,0 +1,3 @@
+#include "game/Level.h"
+#include "Config.h"
+#include "ui/Panel.h"

@@ -1,0 +1,2 @@
+#include "util/Widget.h"
+#include "game/Level.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <vector>
+#include "../game/Level.h"
