@@ -7,6 +7,7 @@
 #include "platform/display/MouseEvent.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/gui/ScreenTime.h"
+#include "util/misc/StoredTime.h"
 
 namespace {
 // The bonus is the player's once it is taken: it lands even when the menu has gone by then.
@@ -27,7 +28,10 @@ void creditDailyBonus(std::weak_ptr<BitmapButton> button) {
 }
 } // namespace
 
-bool PanelMenu::bonusDue(double serverNow, double lastBonus) { return serverNow - lastBonus > DAY_MS; }
+// A bonus time far in the future (a server that claimed one) reads as no bonus taken.
+bool PanelMenu::bonusDue(double serverNow, double lastBonus) {
+    return serverNow - StoredTime::orNone(lastBonus, serverNow) > DAY_MS;
+}
 
 PanelMenu::PanelMenu() {
     const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight(), ratio = TorvexBrovik::scaleRatio();

@@ -86,8 +86,8 @@ void AppConfig::getConfig() {
 
 void AppConfig::onConfig(const std::optional<std::string>& reply) {
     State& s = state();
-    if (reply && !reply->empty()) {
-        nlohmann::json j = nlohmann::json::parse(*reply, nullptr, false);
+    {
+        nlohmann::json j = VrinServer::parseReply(reply, "AppConfig.getConfig()");
         if (j.is_object()) {
             s.cfg = std::move(j);
             s.compaignMovie.reset();
@@ -280,8 +280,6 @@ std::string AppConfig::admobID() {
     return id && id->is_string() ? id->get<std::string>() : VrinSettings::defaultAdmobID();
 }
 
-bool AppConfig::updateAvailable() { return member(state().cfg, "latest") != nullptr; }
-
 namespace {
 const nlohmann::json& latest() {
     static const nlohmann::json none;
@@ -289,6 +287,9 @@ const nlohmann::json& latest() {
     return l ? *l : none;
 }
 } // namespace
+
+// An offer needs a version to offer: a "latest" that is not an object naming one is no offer.
+bool AppConfig::updateAvailable() { return !latestVersion().empty(); }
 
 std::string AppConfig::latestVersion() { return plainText(text(member(latest(), "version")), 40); }
 std::string AppConfig::latestUrl() { return webAddress(text(member(latest(), "url"))); }

@@ -49,6 +49,7 @@ public:
     static bool isOnline();
     static std::string error();
     static std::string admobID();
+    // "latest" is an object with a version (a text that is not empty as plain text).
     static bool updateAvailable();
     static std::string latestVersion();
     // Only http(s) addresses are handed out; anything else reads as none.

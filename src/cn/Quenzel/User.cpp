@@ -1,9 +1,12 @@
 #include "cn/Quenzel/User.h"
 
+#include <cmath>
+
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/VrinServer.h"
 #include "cn/Quenzel/ui/LeaderBoardC.h"
 #include "cn/Quenzel/ui/LoginC.h"
+#include "util/misc/StoredTime.h"
 
 namespace {
 struct State {
@@ -25,8 +28,8 @@ void User::login() {
     std::weak_ptr<VrinRequest> weak = request;
     request->addTaskDoneListener([weak] {
         auto r = weak.lock();
-        if (!r || !r->data() || r->data()->empty()) return;
-        nlohmann::json j = nlohmann::json::parse(*r->data(), nullptr, false);
+        if (!r) return;
+        nlohmann::json j = VrinServer::parseReply(r->data(), "User.login()");
         if (!j.is_discarded()) setUser(j);
     });
 }
@@ -50,7 +53,9 @@ void User::showLeaderBoard(int32_t myScore) {
     LeaderBoardC::show();
     if (s.board.is_object()) {
         const auto latest = s.board.find("latest");
-        if (latest != s.board.end() && latest->is_number() && deviceNow() - latest->get<double>() < BOARD_REUSE_MS) {
+        // A fetch time far after the device clock (the clock was set back) is not believed.
+        const double fetched = latest != s.board.end() && latest->is_number() ? latest->get<double>() : NAN;
+        if (StoredTime::believable(fetched, deviceNow()) && deviceNow() - fetched < BOARD_REUSE_MS) {
             LeaderBoardC::onBoardData(s.board);
             return;
         }
@@ -62,8 +67,8 @@ void User::showLeaderBoard(int32_t myScore) {
     std::weak_ptr<VrinRequest> weak = request;
     request->addTaskDoneListener([weak] {
         State& st = state();
-        if (auto r = weak.lock(); r && r->data() && !r->data()->empty()) {
-            nlohmann::json j = nlohmann::json::parse(*r->data(), nullptr, false);
+        if (auto r = weak.lock()) {
+            nlohmann::json j = VrinServer::parseReply(r->data(), "User.showLeaderBoard()");
             if (j.is_object()) {
                 j["latest"] = deviceNow();
                 st.board = std::move(j);

@@ -23,6 +23,7 @@
 #include "platform/stage/StageFrame.h"
 #include "platform/storage/SharedObject.h"
 #include "util/misc/Debug.h"
+#include "util/misc/StoredTime.h"
 
 namespace {
 const std::vector<std::string>& channels() {
@@ -169,12 +170,18 @@ void Vrin::clearStorage() {
     storage().flush();
 }
 
+// The one reading of a stored recovery start. A period runs only from a positive time that is
+// not more than a day after the server clock; everything else reads as no period (0): absent,
+// 0, a value that is not a number, a negative number, a start far in the future. Taken as
+// written, the last three would match neither "no period" nor "running" for good, or count
+// down to that future day, and the value would never refill.
 double Vrin::storedStart(const std::string& key) {
     const auto& data = storage().data();
     auto it = data.find(key);
-    // Anything but a number counts as no period running.
     if (it == data.end() || !it->is_number()) return 0;
-    return it->get<double>();
+    const double start = it->get<double>();
+    if (!(start > 0) || !StoredTime::believable(start, serverTime())) return 0;
+    return start;
 }
 
 void Vrin::storeStart(const std::string& key, double value) {
@@ -188,7 +195,7 @@ void Vrin::onRecoverTimer() {
         RecoverObserver* observer = list[k];
         const std::string key = "recover_" + observer->field() + "_start_at";
         double start = storedStart(key);
-        if (start <= 0 && observer->actived()) {
+        if (start == 0 && observer->actived()) {
             start = serverTime();
             storeStart(key, start);
         }

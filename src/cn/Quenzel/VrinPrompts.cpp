@@ -12,6 +12,7 @@
 #include "cn/Quenzel/ui/MoreGameC.h"
 #include "platform/display/Bitmap.h"
 #include "platform/storage/SharedObject.h"
+#include "util/misc/StoredTime.h"
 
 using vrin_detail::shared;
 
@@ -71,7 +72,9 @@ bool Vrin::randomRate() {
     auto& data = storage().data();
     if (data.contains("rated")) return false;
     const double now = static_cast<double>(clock().epochMs());
-    if (auto it = data.find("previousRateNotice"); it != data.end() && it->is_number())
+    // A notice time far after the device clock reads as no notice (see StoredTime).
+    if (auto it = data.find("previousRateNotice"); it != data.end() && it->is_number() &&
+                                                   StoredTime::believable(it->get<double>(), now))
         if (!(now - it->get<double>() > RATE_AGAIN_MS)) return false;
     if (!(randomUnit() > 0.7)) return false;
     const std::string name = AppName();

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/net/UrlService.h"
+#include "platform/storage/JsonText.h"
 #include "util/communication/GameServices.h"
 #include "util/misc/Debug.h"
 
@@ -47,6 +48,14 @@ VrinRequestPtr VrinServer::getServertime(const nlohmann::json& obj) { return pos
 VrinRequestPtr VrinServer::reportAd(const nlohmann::json& obj) { return postData("/record_ad.php", obj); }
 VrinRequestPtr VrinServer::loginUser(const nlohmann::json& obj) { return postData("/login.php", obj); }
 VrinRequestPtr VrinServer::getLeaderBoard(const nlohmann::json& obj) { return postData("/leaderboard.php", obj); }
+
+nlohmann::json VrinServer::parseReply(const std::optional<std::string>& reply, const std::string& who) {
+    if (!reply || reply->empty()) return nlohmann::json(nlohmann::json::value_t::discarded);
+    std::string why;
+    nlohmann::json j = plat::JsonText::parse(*reply, &why);
+    if (j.is_discarded()) Debug::print(who + " - reply refused: " + why, "FF3333");
+    return j;
+}
 
 std::string VrinServer::encodeRecord(const nlohmann::json& obj) {
     // Texts that are not valid UTF-8 are mended rather than thrown on.

@@ -27,6 +27,10 @@ public:
     static VrinRequestPtr loginUser(const nlohmann::json& obj);      // "/login.php"
     static VrinRequestPtr getLeaderBoard(const nlohmann::json& obj); // "/leaderboard.php"
 
+    // A reply read as JSON: discarded when there is none, it is empty, or it is not JSON (or
+    // nests too deeply, see plat::JsonText); a refused text is traced under `who`.
+    static nlohmann::json parseReply(const std::optional<std::string>& reply, const std::string& who);
+
     // The form value of a request record: Base64 of its compact UTF-8 JSON.
     static std::string encodeRecord(const nlohmann::json& obj);
 

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Options.h"
 #include "platform/net/UrlAddress.h"
+#include "platform/storage/JsonText.h"
 #include "util/misc/Debug.h"
 
 namespace {
@@ -50,7 +51,7 @@ void VrinSettings::load(const std::string& assetsDir, const std::optional<std::s
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+        nlohmann::json j = plat::JsonText::parse(text.str());
         if (j.is_object()) {
             readText(j, "serverRoot", &fileServer);
             readText(j, "appId", &s.appID);

@@ -1,5 +1,7 @@
 #include "platform/storage/SharedObject.h"
 
+#include "platform/storage/JsonText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,29 +42,6 @@ std::string systemError(const std::string& what, const std::string& path, int er
 // A store is a few kilobytes; far larger files are not stores, and reading one would only
 // exhaust memory.
 constexpr size_t MAX_STORE_BYTES = 64u << 20;
-// The JSON writer recurses once per level of nesting: a store that loads must also save.
-constexpr int MAX_STORE_DEPTH = 64;
-
-// The deepest nesting of arrays and objects in JSON text (strings skipped).
-int jsonDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 bool readWholeFile(const std::string& path, std::string* out, int* err) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -196,12 +175,11 @@ std::shared_ptr<SharedObject> SharedObject::open(const std::string& dataDir, con
         std::string problem;
         if (!readWholeFile(path, &text, &err)) {
             problem = systemError("cannot read", path, err);
-        } else if (jsonDepth(text) > MAX_STORE_DEPTH) {
-            problem = path + " nests deeper than " + std::to_string(MAX_STORE_DEPTH) + " levels";
         } else {
-            nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+            std::string why;
+            nlohmann::json parsed = JsonText::parse(text, &why);
             if (parsed.is_discarded())
-                problem = "cannot parse " + path;
+                problem = "cannot parse " + path + " (" + why + ")";
             else if (!parsed.is_object())
                 problem = path + " does not hold a JSON object";
             else

@@ -71,7 +71,9 @@ TEST_F(AppConfigTest, UnusableRepliesLeaveItOfflineOnTheDeviceClock) {
         std::string body;
     } cases[] = {{200, ""}, {200, "hello"}, {200, "null"}, {200, "[1]"}, {200, "42"}, {200, "{\"status\":"},
                  {500, std::string(500, '7')}, {200, "{\"status\":\"offline\",\"servertime\":\"1e400\"}"},
-                 {200, "{\"status\":\"online2\",\"servertime\":-5}"}};
+                 {200, "{\"status\":\"online2\",\"servertime\":-5}"},
+                 // Nested deeper than any reply the game takes: refused whole.
+                 {200, "{\"status\":\"online\",\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 40));
         AppConfig::resetForTests();
@@ -81,6 +83,27 @@ TEST_F(AppConfigTest, UnusableRepliesLeaveItOfflineOnTheDeviceClock) {
         ASSERT_TRUE(pumpUntil([&] { return completes > 0; }));
         EXPECT_EQ(completes, 1);
         expectOffline();
+    }
+}
+
+// An update offer needs a version to offer; anything else under "latest" is no offer.
+TEST_F(AppConfigTest, AnUpdateOfferNeedsAVersion) {
+    online();
+    struct Case {
+        std::string latest;
+        std::string version; // empty: no offer
+    } cases[] = {{R"("2.0")", ""},          {"[1,2]", ""},          {"{}", ""},
+                 {R"({"version":""})", ""}, {R"({"version":[1]})", ""}, {R"({"version":"\u0007"})", ""},
+                 {"null", ""},              {R"({"version":"2.0"})", "2.0"}, {R"({"version":3})", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latest);
+        AppConfig::resetForTests();
+        server.script(path("/app_config.php"), {{200, R"({"status":"online","latest":)" + c.latest + "}"}});
+        getConfig();
+        ASSERT_TRUE(pumpUntil([&] { return completes > 0; }));
+        EXPECT_TRUE(AppConfig::isOnline());
+        EXPECT_EQ(AppConfig::updateAvailable(), !c.version.empty());
+        EXPECT_EQ(AppConfig::latestVersion(), c.version);
     }
 }
 

@@ -415,6 +415,9 @@ TEST_F(DrawnTest, RatePromptAtMostOnceIn48HoursUntilRated) {
         {{{"previousRateNotice", now - 172800000}}, 0.99, false},
         {{{"previousRateNotice", now - 172800001}}, 0.99, true},
         {{{"previousRateNotice", now + 1000}}, 0.99, false}, // a clock set back
+        {{{"previousRateNotice", now + 86400000}}, 0.99, false}, // by up to a day
+        {{{"previousRateNotice", now + 86400001}}, 0.99, true},  // further: not believed
+        {{{"previousRateNotice", 4.1e12}}, 0.99, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.dump() + " " + std::to_string(c.random));

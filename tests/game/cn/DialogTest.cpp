@@ -169,6 +169,12 @@ TEST_F(DialogTest, ABoardIsReusedWithinTheHourAndFetchedAgainAfter) {
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[1].record["score"], 80);
     EXPECT_EQ(text("n3"), "Player 3"); // the failed fetch shows the stored board
+
+    // The device clock set back by days: the board's fetch time is not believed.
+    clock.shiftEpoch(-3 * 86400000ll);
+    User::showLeaderBoard(90);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 TEST_F(DialogTest, ServerTextsAndFlagsAreCheckedBeforeTheyAreShown) {

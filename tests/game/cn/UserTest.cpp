@@ -63,11 +63,15 @@ TEST_F(UserTest, SignInSendsTheDeviceAndTakesAnyJsonReply) {
         {500, "{\"id\":1}", false, "keep"},
         {200, "{\"id\":7}", true, "keep"}, // past the time-out
         {200, "[1]", false, {1}},
+        {200, std::string(64, '[') + std::string(64, ']'), false,
+         nlohmann::json::parse(std::string(64, '[') + std::string(64, ']'))}, // the deepest taken
+        // 200,000 levels (400 KB, under the reply cap): refused as a bad reply, not copied.
+        {200, std::string(200000, '[') + std::string(200000, ']'), false, "keep"},
         {200, "null", false, nullptr},
     };
     std::set<std::string> devices;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 40));
         User::setUser("keep");
         server.script(path("/login.php"), {{c.status, c.reply, c.hold}});
         User::login();

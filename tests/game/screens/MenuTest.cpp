@@ -2,6 +2,7 @@
 
 #include "ui/PanelMenu.h"
 #include "util/gui/BitmapButton.h"
+#include "util/misc/StoredTime.h"
 
 class MenuTest : public ScreensFixture {
 protected:
@@ -17,7 +18,11 @@ TEST_F(MenuTest, BonusButtonAfterMoreThanADay) {
         double last;
         bool shown;
     };
-    const Case cases[] = {{0, true}, {now - PanelMenu::DAY_MS, false}, {now - PanelMenu::DAY_MS - 1, true}, {now, false}};
+    // A time later than now is believed only within a day's slack: a far-future one (a server
+    // that claimed the year 2099) brings the bonus back.
+    const Case cases[] = {{0, true},         {now - PanelMenu::DAY_MS, false},     {now - PanelMenu::DAY_MS - 1, true},
+                          {now, false},      {now + StoredTime::SLACK_MS, false}, {now + StoredTime::SLACK_MS + 1, true},
+                          {4.1e12, true}};
     for (const auto& c : cases) {
         Persistent::setDailyBonusTime(c.last);
         auto menu = open();

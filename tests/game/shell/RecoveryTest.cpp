@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,13 +44,23 @@ struct Gauge {
 class RecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override { restart(kEpoch); }
-    void TearDown() override { Vrin::resetForTests(); }
+    void TearDown() override {
+        gauges.clear();
+        Vrin::resetForTests();
+    }
     // A new process: fresh facade state and millisecond timer, the same storage folder.
     void restart(int64_t epochNow) {
         Vrin::resetForTests();
         clock = std::make_unique<plat::ManualClock>(0, epochNow);
         Vrin::setClock(clock.get());
         Vrin::setStorageFolder(dir.path());
+    }
+    // The tank at that level with a gauge of it on the facade's list, as an oil gauge does.
+    Gauge& watch(double gas, int minutes = 1) {
+        tank.gas = gas;
+        gauges.push_back(std::make_unique<Gauge>(tank, minutes));
+        Vrin::addRecoverObserver(gauges.back()->observer.get());
+        return *gauges.back();
     }
     double stored() {
         auto& data = Vrin::storage().data();
@@ -64,6 +75,8 @@ protected:
 
     TempDir dir;
     std::unique_ptr<plat::ManualClock> clock;
+    Tank tank;
+    std::vector<std::unique_ptr<Gauge>> gauges;
 };
 
 struct UpdateCase {
@@ -78,7 +91,6 @@ class UpdateOnTimeTest : public RecoveryTest, public ::testing::WithParamInterfa
 
 TEST_P(UpdateOnTimeTest, CreditsWholePeriodsOrCountsDown) {
     const UpdateCase c = GetParam();
-    Tank tank;
     tank.gas = c.before;
     Gauge gauge(tank);
     EXPECT_EQ(gauge.observer->updateOnTime(now() - c.elapsedMs), c.credited);
@@ -99,27 +111,20 @@ INSTANTIATE_TEST_SUITE_P(OneMinute, UpdateOnTimeTest,
                                            UpdateCase{-90000, 50, false, 50, "02:30"}));
 
 TEST_F(RecoveryTest, LongPeriodShowsAllItsMinutes) {
-    Tank tank;
-    tank.gas = 10;
-    Gauge gauge(tank, 120);
+    Gauge& gauge = watch(10, 120);
     gauge.observer->updateOnTime(now());
     EXPECT_EQ(gauge.texts.back(), "120:00");
 }
 
 TEST_F(RecoveryTest, FullTankWithNoPeriodDoesNothing) {
-    Tank tank;
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(100);
     tick();
     EXPECT_EQ(stored(), -1);
     EXPECT_TRUE(gauge.texts.empty());
 }
 
 TEST_F(RecoveryTest, PeriodStartsCreditsAndEnds) {
-    Tank tank;
-    tank.gas = 99;
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(99);
     tick();
     const double start = now();
     EXPECT_EQ(stored(), start);
@@ -139,10 +144,7 @@ TEST_F(RecoveryTest, PeriodStartsCreditsAndEnds) {
 }
 
 TEST_F(RecoveryTest, CreditThatFillsTheTankEndsThePeriod) {
-    Tank tank;
-    tank.gas = 99;
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(99);
     tick();
     clock->advance(60000);
     tick();
@@ -156,10 +158,7 @@ TEST_F(RecoveryTest, CreditThatFillsTheTankEndsThePeriod) {
 }
 
 TEST_F(RecoveryTest, BonusFillingTheTankMidPeriodReportsOnceMoreThenStops) {
-    Tank tank;
-    tank.gas = 50;
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(50);
     tick();
     tank.set(100);
     clock->advance(10000);
@@ -173,11 +172,8 @@ TEST_F(RecoveryTest, BonusFillingTheTankMidPeriodReportsOnceMoreThenStops) {
 }
 
 TEST_F(RecoveryTest, TwoObserversOfOneFieldShareOneCredit) {
-    Tank tank;
-    tank.gas = 90;
-    Gauge first(tank), second(tank);
-    Vrin::addRecoverObserver(first.observer.get());
-    Vrin::addRecoverObserver(second.observer.get());
+    Gauge& first = watch(90);
+    Gauge& second = watch(90);
     Vrin::addRecoverObserver(first.observer.get());
     EXPECT_EQ(Vrin::numRecoverObservers(), 2u);
     tick();
@@ -191,18 +187,13 @@ TEST_F(RecoveryTest, TwoObserversOfOneFieldShareOneCredit) {
 }
 
 TEST_F(RecoveryTest, ClosedAppIsCreditedAtFirstTickAfterRestartAndRemainderIsLost) {
-    Tank tank;
-    tank.gas = 80;
-    {
-        Gauge gauge(tank);
-        Vrin::addRecoverObserver(gauge.observer.get());
-        tick();
-    }
+    watch(80);
+    tick();
+    gauges.clear();
     EXPECT_EQ(Vrin::numRecoverObservers(), 0u); // left the list with its gauge
     const double start = stored();
     restart(static_cast<int64_t>(start) + 630000); // closed for 10 min 30 s
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(80);
     tick();
     EXPECT_EQ(tank.gas, 90);
     EXPECT_EQ(gauge.recovers, 1);
@@ -210,53 +201,41 @@ TEST_F(RecoveryTest, ClosedAppIsCreditedAtFirstTickAfterRestartAndRemainderIsLos
 }
 
 TEST_F(RecoveryTest, ServerClockBehindStoredStartCreditsNothing) {
-    Tank tank;
-    tank.gas = 70;
     Vrin::storage().data()[kKey] = now() + 90000;
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
+    Gauge& gauge = watch(70);
     tick();
     EXPECT_EQ(tank.gas, 70);
     EXPECT_EQ(gauge.texts.back(), "02:30");
 }
 
-TEST_F(RecoveryTest, AbsurdStoredStartCountsDownWithoutCredit) {
-    // Values an edited or damaged store may hold: far beyond any clock, either way.
-    for (double start : {1e300, 1.7976931348623157e308, 9.3e18}) {
-        Tank tank;
-        tank.gas = 70;
-        Vrin::storage().data()[kKey] = start;
-        Gauge gauge(tank);
-        Vrin::addRecoverObserver(gauge.observer.get());
+// Only a positive time counts as a running period. Anything else a damaged or edited store
+// may hold (not a number, negative), and a start more than a day after the server clock (one
+// written while a server claimed a far-future time), reads as no period: the tick starts one
+// now, so the tank refills instead of waiting for ever.
+TEST_F(RecoveryTest, StoredStartThatIsNoTimeCountsAsNoPeriod) {
+    const double day = 86400000;
+    const nlohmann::json values[] = {"soon", true, nullptr, nlohmann::json::array({1}), nlohmann::json::object(),
+                                     -5.0, -1e300, std::numeric_limits<double>::quiet_NaN(), 1e300,
+                                     1.7976931348623157e308, 9.3e18, kEpoch + day + 1, 4.1e12};
+    for (const nlohmann::json& value : values) {
+        SCOPED_TRACE(value.dump());
+        gauges.clear();
+        Vrin::storage().data()[kKey] = value;
+        Gauge& gauge = watch(70);
         tick();
-        EXPECT_EQ(tank.gas, 70) << start;
-        ASSERT_FALSE(gauge.texts.empty()) << start;
-        const std::string& text = gauge.texts.back();
-        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0]))) << text;
-        EXPECT_NE(text.find(':'), std::string::npos) << text;
+        EXPECT_EQ(tank.gas, 70);
+        EXPECT_EQ(stored(), now());
+        EXPECT_EQ(gauge.texts, (std::vector<std::string>{"01:00"}));
     }
 }
 
-TEST_F(RecoveryTest, StoredStartOfWrongTypeCountsAsNoPeriod) {
-    Tank tank;
-    tank.gas = 70;
-    Vrin::storage().data()[kKey] = "soon";
-    Gauge gauge(tank);
-    Vrin::addRecoverObserver(gauge.observer.get());
-    tick();
-    EXPECT_EQ(stored(), now());
-}
-
 TEST_F(RecoveryTest, ObserverMayGoInsideItsOwnCallback) {
-    Tank tank;
-    tank.gas = 50;
-    Gauge other(tank);
     std::unique_ptr<RecoverObserver> doomed;
     doomed = std::make_unique<RecoverObserver>(
-        [&tank] { return tank.get(); }, [&tank](double v) { tank.set(v); }, "Gas", 100, 1,
+        [this] { return tank.get(); }, [this](double v) { tank.set(v); }, "Gas", 100, 1,
         [&doomed](const std::string&) { doomed.reset(); }, nullptr);
     Vrin::addRecoverObserver(doomed.get());
-    Vrin::addRecoverObserver(other.observer.get());
+    Gauge& other = watch(50);
     tick();
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(Vrin::numRecoverObservers(), 1u);

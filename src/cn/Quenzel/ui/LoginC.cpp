@@ -44,8 +44,7 @@ void slideOut(std::function<void()> then) {
 }
 
 void onReply(const std::optional<std::string>& reply) {
-    if (!reply || reply->empty()) return;
-    nlohmann::json j = nlohmann::json::parse(*reply, nullptr, false);
+    nlohmann::json j = VrinServer::parseReply(reply, "LoginC.onRegiste()");
     if (!j.is_object()) return;
     auto result = j.find("result");
     const std::string text = result != j.end() && result->is_string() ? result->get<std::string>() : "";
