@@ -1,5 +1,6 @@
 #include "dataDef/LevelResult.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -25,9 +26,10 @@ LevelResult::LevelResult(std::shared_ptr<LevelData> level) : levelData(std::move
 
 int LevelResult::getFinalTime() const {
     const long long net = static_cast<long long>(stopWatchTime) - bonusTime;
-    const long long whole = net / 1000 * 1000; // truncated toward zero
-    // A bonus that outgrows the stopwatch gives 0, never a negative time.
-    return whole < 0 ? 0 : static_cast<int>(whole);
+    // Truncated toward zero: a bonus that outgrows the stopwatch by a second or more gives a
+    // negative time, which beats every medal limit. Kept within an int so the text reads back.
+    const long long whole = std::clamp(net / 1000 * 1000, -2147483000LL, 2147483000LL);
+    return static_cast<int>(whole);
 }
 
 const MedalData* LevelResult::getMedal() const {

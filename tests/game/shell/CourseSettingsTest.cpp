@@ -167,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalTimeTest,
                                            FinalCase{18900, 0, 18000, "g"}, FinalCase{19000, 0, 19000, "s"},
                                            FinalCase{21000, 0, 21000, "s"}, FinalCase{23100, 0, 23000, "b"},
                                            FinalCase{24000, 0, 24000, ""}, FinalCase{60999, 2000, 58000, ""},
-                                           // a bonus beyond the stopwatch gives 0, never a negative time
-                                           FinalCase{60999, 62000, 0, "g"}, FinalCase{1000, 1500, 0, "g"}));
+                                           // a bonus beyond the stopwatch: 0 within a second, negative beyond
+                                           FinalCase{60999, 62000, -1000, "g"}, FinalCase{1000, 1500, 0, "g"},
+                                           FinalCase{0, 7500, -7000, "g"}));
 
 TEST_F(CourseSettingsTest, ResultTextReadBack) {
     auto r = LevelResult::fromString("D05|0|18000|0");
@@ -180,8 +181,9 @@ TEST_F(CourseSettingsTest, ResultTextReadBack) {
     EXPECT_EQ(r->getFinalTime(), 18000);
     // Found by position, not identifier.
     EXPECT_EQ(LevelResult::fromString("XXX|0|5000|2")->levelData->id, "C04");
-    // An old negative time still reads, as 0.
-    EXPECT_EQ(LevelResult::fromString("D05|0|-1000|0")->getFinalTime(), 0);
+    // A negative time reads back as it was written.
+    EXPECT_EQ(LevelResult::fromString("D05|0|-1000|0")->getFinalTime(), -1000);
+    EXPECT_EQ(LevelResult::fromString("D05|0|-1000|0")->toString(), "D05|0|-1000|0");
 }
 
 TEST_F(CourseSettingsTest, UnreadableResultTextsGiveNothing) {

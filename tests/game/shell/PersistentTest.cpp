@@ -50,9 +50,10 @@ protected:
         std::string text = TempDir::read(Persistent::getPlayerProfile().storePath());
         return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
     }
-    void finish(int courseIndex, int stopwatch) {
+    void finish(int courseIndex, int stopwatch, int bonus = 0) {
         LevelResult r(LevelData::getLevel(courseIndex));
         r.stopWatchTime = stopwatch;
+        r.addBonusTime(bonus);
         BrovikEventDispatcher::onLevelComplete(r);
     }
 
@@ -190,6 +191,30 @@ TEST_F(PersistentTest, RecordAndUnlockFlagsOverSuccessiveFinishes) {
     }
     EXPECT_TRUE(Persistent::hasUnlocked("fast_fire"));
     EXPECT_EQ(Persistent::getNumLevelsWithGold(), 1);
+}
+
+TEST_F(PersistentTest, NegativeFinalTimesAreStoredAndComparedSigned) {
+    open();
+    struct Step {
+        int stopwatch, bonus;
+        bool record;
+        int best;
+    } steps[] = {
+        {5000, 0, true, 5000},
+        {9000, 10000, true, -1000}, // the bonus beats the stopwatch by a second
+        {1000, 1500, false, -1000}, // 0 is slower than -1000
+        {0, 3000, true, -3000},
+    };
+    for (const Step& s : steps) {
+        finish(1, s.stopwatch, s.bonus);
+        EXPECT_EQ(Persistent::lastPlayResultedRescord(), s.record) << s.stopwatch << " " << s.bonus;
+        EXPECT_EQ(onDisk()["lvls"], nlohmann::json({"B04|0|" + std::to_string(s.best) + "|1"}));
+    }
+    store.reset();
+    open();
+    ASSERT_NE(Persistent::getLevelResult("B04"), nullptr);
+    EXPECT_EQ(Persistent::getLevelResult("B04")->getFinalTime(), -3000);
+    EXPECT_EQ(Persistent::getLevelResult("B04")->getMedal()->type, "g");
 }
 
 TEST_F(PersistentTest, ProgressSurvivesReopening) {
