@@ -1,6 +1,6 @@
 // What the run's effects cost a frame at 800 x 480 on the software renderer: a plain ground
-// with the effects at their fullest (every puff of the pool showing, all snow flakes, the
-// ribbon at its 20 triangles) against the same frame without them, and the effect manager's
+// with the effects at their fullest (the parked puff pool, all snow flakes, the ribbon at
+// its 20 triangles) against the same frame without them, and the effect manager's
 // own update.
 #include <benchmark/benchmark.h>
 

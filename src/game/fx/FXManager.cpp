@@ -36,6 +36,7 @@ void FXManager::makeParticles() {
     const double size = arctic ? 40 : 30;
     for (int i = 0; i < count; ++i) {
         auto p = std::make_shared<Particle>(_particleMaterial, size, TRAIL_FRAMES);
+        p->position.x = PARKED_X;
         _particles.push_back(p);
         if (_components) _components->addChild(p);
     }
@@ -63,8 +64,6 @@ void FXManager::update(double dt, int tick) {
         else ++i;
     }
     for (auto& [id, trail] : _trails) trail->update(dt, tick);
-    _dustRequests = 0;
-    _dustTurn = 1 - _dustTurn;
 }
 
 void FXManager::spawnExplosion(const Vec3& at) {
@@ -73,22 +72,7 @@ void FXManager::spawnExplosion(const Vec3& at) {
     GameSounds::get().playExplosion();
 }
 
-void FXManager::spawnDustParticleAt(const Vec3& at) {
-    ++_dust;
-    if (_particles.empty() || _dustRequests++ != _dustTurn) return;
-    // A free puff when there is one; else the next one round the pool, which is the oldest
-    // when the wheels keep the pool busy.
-    size_t pick = _nextParticle;
-    for (size_t k = 0; k < _particles.size(); ++k) {
-        const size_t i = (_nextParticle + k) % _particles.size();
-        if (!_particles[i]->live()) {
-            pick = i;
-            break;
-        }
-    }
-    _particles[pick]->spawnAt(at);
-    _nextParticle = (pick + 1) % _particles.size();
-}
+void FXManager::spawnDustParticleAt(const Vec3&) { ++_dustRequests; }
 
 void FXManager::onVehicleTrailUpdate(int id, const Vec3& at, bool active, int) {
     _trailActive = active;

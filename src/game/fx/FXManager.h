@@ -16,14 +16,16 @@ class TireTrail;
 class Vehicle;
 
 // The run's effects: a pool of puffs from a picture strip (dust, or snow spray on arctic
-// courses) that the wheels spawn, the falling snow of arctic courses, the ribbon trail the
-// vehicle draws while it has bonus time, and the explosion, which is a sound. Updated by the
-// run once per frame, paused or not.
+// courses), the falling snow of arctic courses, the ribbon trail the vehicle draws while it
+// has bonus time, and the explosion, which is a sound. The puffs are made and parked off the
+// course, and nothing places them: the wheels' dust requests are answered with nothing.
+// Updated by the run once per frame, paused or not.
 class FXManager : public IUpdateable3 {
 public:
     using Vec3 = plat::scene::Vec3;
     static constexpr int TRAIL_FRAMES = 4;
     static constexpr int SNOW_FLAKES = 32;
+    static constexpr double PARKED_X = -1000; // where the pool's puffs stay
 
     FXManager(GraphicsComponents* components, std::string environment);
     ~FXManager() override;
@@ -32,8 +34,7 @@ public:
     void makeParticles();
     void update(double dt, int tick) override;
     void spawnExplosion(const Vec3& at);
-    // A puff at the point, taken from the pool. One request a frame is granted, in turn the
-    // first and the second of the frame, so both wheels raise dust at half the cost.
+    // Places nothing: the pool stays where it was made. Only counted.
     void spawnDustParticleAt(const Vec3& at);
     // One call per tick for the trail with that id (made on first use); active while the
     // vehicle has bonus time.
@@ -44,7 +45,7 @@ public:
 
     int explosionsSpawned() const { return _explosions; }
     const Vec3& lastExplosion() const { return _lastExplosion; }
-    int dustSpawned() const { return _dust; }
+    int dustRequests() const { return _dustRequests; }
     bool trailActive() const { return _trailActive; }
     const std::vector<std::shared_ptr<Particle>>& particles() const { return _particles; }
     const std::vector<std::shared_ptr<IFX>>& effects() const { return _effects; }
@@ -63,14 +64,11 @@ private:
     Vehicle* _vehicle = nullptr;
     FxRandom _random;
     std::vector<std::shared_ptr<Particle>> _particles;
-    size_t _nextParticle = 0;
-    int _dustRequests = 0; // this frame's
-    int _dustTurn = 0;
+    int _dustRequests = 0;
     std::vector<std::shared_ptr<IFX>> _effects;
     std::map<int, std::shared_ptr<TireTrail>> _trails;
     plat::scene::MaterialPtr _particleMaterial, _trailMaterial, _explosionMaterial, _snowMaterial;
     int _explosions = 0;
-    int _dust = 0;
     Vec3 _lastExplosion;
     bool _trailActive = false;
 };

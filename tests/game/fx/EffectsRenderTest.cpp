@@ -56,13 +56,13 @@ TEST_F(EffectsRenderTest, SpritesOfOneMaterialShowTheirOwnCellsOfTheStrip) {
     auto puff = std::make_shared<Particle>(m, 40, 4);
     scene.root->removeChild(sprites[0].get());
     scene.addChild(puff);
-    puff->spawnAt({-90, 0, 0});
+    puff->position = {-90, 0, 0};
     for (int i = 0; i < 10; ++i) puff->update(0, 0);
     draw();
     EXPECT_TRUE(near(atWorld({-90, 0, 0}), want[2])) << "the third frame after 10 updates";
     for (int i = 0; i < 20; ++i) puff->update(0, 0);
     draw();
-    EXPECT_TRUE(near(atWorld({-90, 0, 0}), {0, 0, 0})) << "gone at its maximum age";
+    EXPECT_TRUE(near(atWorld({-90, 0, 0}), want[3])) << "the last frame, held";
 }
 
 TEST_F(EffectsRenderTest, RibbonShowsThePicturesNewestRowAtItsNewEndFromBothSides) {
@@ -89,7 +89,7 @@ TEST_F(EffectsRenderTest, RibbonShowsThePicturesNewestRowAtItsNewEndFromBothSide
 
 // A stretch of a real course with the effects of a short drive over it, kept as pictures
 // (fx_desert.png, fx_arctic.png in the test's folder) for looking at.
-TEST_F(EffectsRenderTest, DriveOverARealCourseLeavesDustTrailAndSnow) {
+TEST_F(EffectsRenderTest, DriveOverARealCourseLeavesTrailAndSnow) {
     const char* dir = std::getenv("TORVEX_ASSET_DIR");
     std::string err;
     for (const char* environment : {"desert", "arctic"}) {
@@ -128,7 +128,6 @@ TEST_F(EffectsRenderTest, DriveOverARealCourseLeavesDustTrailAndSnow) {
         camera.lookAt = chase.camera()->lookAt;
         camera.nearPlane = 50;
         camera.farPlane = 1500;
-        for (const auto& p : fx.particles()) p->visible = false;
         fx.trail(5)->visible = false;
         draw();
         const std::vector<Px> plain = [&] {
@@ -137,7 +136,6 @@ TEST_F(EffectsRenderTest, DriveOverARealCourseLeavesDustTrailAndSnow) {
                 for (int x = 0; x < W; ++x) v.push_back(at(x, y));
             return v;
         }();
-        for (const auto& p : fx.particles()) p->visible = p->live();
         fx.trail(5)->visible = true;
         draw();
         save(std::string("fx_") + environment + ".png");

@@ -66,17 +66,12 @@ TEST(AnimatedSprite3D, ShowsOneCellOfTheStripWithItsOwnQuad) {
     EXPECT_EQ(a.quad->indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
 }
 
-TEST(Particle, StepsAFrameEveryFifthUpdateAndHidesFiveUpdatesAfterTheLast) {
+TEST(Particle, StepsAFrameEveryFifthUpdateAndHoldsTheLast) {
     Particle p(material(), 30, 4);
-    EXPECT_FALSE(p.visible);
-    EXPECT_EQ(p.position.x, Particle::PARKED_X);
     EXPECT_EQ(p.width, 30);
     EXPECT_EQ(p.height, 30);
-    p.spawnAt({100, 5, 20});
-    EXPECT_TRUE(p.visible);
-    EXPECT_EQ(p.position, (Vec3{100, 5, 20}));
     std::vector<int> frameAt;
-    for (int i = 1; i <= 19; ++i) {
+    for (int i = 1; i <= 40; ++i) {
         p.update(0, 0);
         frameAt.push_back(p.frame());
     }
@@ -84,26 +79,13 @@ TEST(Particle, StepsAFrameEveryFifthUpdateAndHidesFiveUpdatesAfterTheLast) {
     EXPECT_EQ(frameAt[4], 1);  // 5th update
     EXPECT_EQ(frameAt[9], 2);  // 10th
     EXPECT_EQ(frameAt[14], 3); // 15th
-    EXPECT_EQ(frameAt[18], 3) << "holds the last frame";
+    EXPECT_EQ(frameAt[39], 3) << "holds the last frame";
     EXPECT_FLOAT_EQ(span(p).u0, 0.75f);
-    EXPECT_TRUE(p.visible);
-    p.update(0, 0);
-    EXPECT_FALSE(p.visible) << "gone at age 20";
-    EXPECT_FALSE(p.live());
     EXPECT_FALSE(p.isReadyToBeRemoved()) << "it stays in the pool";
-    for (int i = 0; i < 20; ++i) p.update(0, 0);
-    EXPECT_EQ(p.frame(), 3) << "a parked puff still ages and holds its last frame";
-    p.spawnAt({0, 0, 0});
+    p.reset();
+    EXPECT_EQ(p.age(), 0);
     EXPECT_EQ(p.frame(), 0);
     EXPECT_FLOAT_EQ(span(p).u0, 0);
-
-    // A strip longer than the maximum age hides at the maximum age.
-    Particle longStrip(material(), 30, 16);
-    longStrip.spawnAt({0, 0, 0});
-    for (int i = 0; i < Particle::MAX_AGE - 1; ++i) longStrip.update(0, 0);
-    EXPECT_TRUE(longStrip.visible);
-    longStrip.update(0, 0);
-    EXPECT_FALSE(longStrip.visible);
 }
 
 TEST(FlatExplosion, WaitsItsDelayThenPlaysAndLeavesTheSceneInsteadOfFrame14) {
@@ -313,7 +295,10 @@ TEST(FXManager, MakesTheEffectsOfTheCourseEnvironment) {
         EXPECT_EQ(fx.trailMaterial()->textureName, "powerup_trail");
         EXPECT_TRUE(fx.trailMaterial()->bothSides);
         EXPECT_EQ(fx.explosionMaterial()->textureName, "jxr_explosion_all");
-        for (const auto& p : fx.particles()) EXPECT_FALSE(p->visible);
+        for (const auto& p : fx.particles()) {
+            EXPECT_EQ(p->position, (Vec3{FXManager::PARKED_X, 0, 0}));
+            EXPECT_TRUE(p->visible);
+        }
 
         // Ticks of snow move the flakes; nothing leaves the list.
         for (int i = 0; i < 100; ++i) fx.update(0, 0);
@@ -321,49 +306,23 @@ TEST(FXManager, MakesTheEffectsOfTheCourseEnvironment) {
     }
 }
 
-TEST(FXManager, DustGrantsOneRequestAFrameInTurnAndFadesOut) {
+TEST(FXManager, DustRequestsPlaceNothing) {
     GraphicsComponents holder;
     holder.setScene(std::make_shared<plat::scene::Scene>());
     FXManager fx(&holder, "desert");
     fx.makeParticles();
-    auto live = [&] {
-        std::vector<const Particle*> v;
-        for (const auto& p : fx.particles())
-            if (p->visible) v.push_back(p.get());
-        return v;
-    };
-    // Two wheels ask every frame: the first request, then the second, then the first...
-    for (int f = 0; f < 4; ++f) {
-        fx.spawnDustParticleAt({double(f), 0, -18});
-        fx.spawnDustParticleAt({double(f), 0, 18});
-        fx.spawnDustParticleAt({double(f), 0, 99}); // a third is never granted
-        ASSERT_EQ(live().size(), size_t(f + 1));
-        int newest = 0;
-        for (const Particle* p : live())
-            if (p->age() == 0) {
-                ++newest;
-                EXPECT_EQ(p->position.z, f % 2 ? 18 : -18) << f;
-            }
-        EXPECT_EQ(newest, 1);
+    for (int f = 0; f < 100; ++f) {
+        for (double z : {-18.0, 18.0}) fx.spawnDustParticleAt({double(f), 0, z});
         fx.update(0, 0);
     }
-    // A steady stream keeps as many puffs as a puff stays in sight, never more than the pool.
-    for (int f = 0; f < 200; ++f) {
-        fx.spawnDustParticleAt({0, 0, -18});
-        fx.spawnDustParticleAt({0, 0, 18});
-        fx.update(0, 0);
-        EXPECT_LE(live().size(), size_t(fx.particles()[0]->shownFor()));
+    EXPECT_EQ(fx.dustRequests(), 200);
+    // The pool ages together where it was made, every puff on its last frame.
+    for (const auto& p : fx.particles()) {
+        EXPECT_EQ(p->position, (Vec3{FXManager::PARKED_X, 0, 0}));
+        EXPECT_EQ(p->age(), 100);
+        EXPECT_EQ(p->frame(), 3);
     }
-    EXPECT_EQ(live().size(), size_t(fx.particles()[0]->shownFor() - 1)) << "after the update that hid the oldest";
-    for (int i = 0; i < 30; ++i) fx.update(0, 0);
-    EXPECT_TRUE(live().empty()) << "puffs fade out";
-    EXPECT_EQ(holder.getScene()->root->children().size(), 30u) << "and stay in the scene for the next";
-
-    FXManager bare(nullptr, "desert"); // no pool made: nothing to spawn, no crash
-    bare.spawnDustParticleAt({0, 0, 0});
-    bare.onVehicleTrailUpdate(5, {0, 0, 0}, true, 0);
-    bare.update(0, 0);
-    bare.clearTrails();
+    EXPECT_EQ(holder.getScene()->root->children().size(), 30u);
 }
 
 TEST(FXManager, ExplosionIsTheSoundOnly) {
