@@ -42,6 +42,9 @@ void HudTextField::setVAlign(VerticalAlign a) {
 void HudTextField::setAutoScale(bool on) {
     if (on != autoScale_) autoScale_ = on, changed();
 }
+void HudTextField::setWordWrap(bool on) {
+    if (on != wordWrap_) wordWrap_ = on, changed();
+}
 void HudTextField::setBoxSize(double w, double h) {
     if (w != boxW_ || h != boxH_) boxW_ = w, boxH_ = h, changed();
 }
@@ -63,6 +66,7 @@ void HudTextField::ensureLayout() {
         o.align = hAlign_;
         o.verticalAlign = vAlign_;
         o.shrinkToFit = autoScale_;
+        o.wordWrap = wordWrap_;
         bitmapLayout_ = font_->layout(text_, o);
     } else {
         TextFormat f;
@@ -74,7 +78,7 @@ void HudTextField::ensureLayout() {
         TextBoxParams p;
         p.width = static_cast<float>(boxW_);
         p.height = static_cast<float>(boxH_);
-        p.wordWrap = true;
+        p.wordWrap = wordWrap_;
         p.verticalAlign = vAlign_;
         p.shrinkToFit = autoScale_;
         deviceLayout_ = DeviceFonts::instance().layoutBox(text_, f, p);

@@ -14,7 +14,8 @@ namespace plat {
 
 // Text in a box of the HUD layer: in a bitmap font registered under fontName (see
 // BitmapFontRegistry), or in the device font when no bitmap font has that name. Aligned in the
-// box horizontally and vertically; with autoScale the size shrinks until the text fits.
+// box horizontally and vertically; with autoScale the size shrinks until the text fits (on
+// one line when word wrap is off).
 // The layout (and, for the device font, the picture) is made again only after a change.
 class HudTextField : public HudObject {
 public:
@@ -42,6 +43,8 @@ public:
     void setVAlign(VerticalAlign a);
     bool autoScale() const { return autoScale_; }
     void setAutoScale(bool on);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
     double boxWidth() const { return boxW_; }
     double boxHeight() const { return boxH_; }
     void setBoxSize(double w, double h);
@@ -68,6 +71,7 @@ private:
     TextAlign hAlign_ = TextAlign::Center;
     VerticalAlign vAlign_ = VerticalAlign::Center;
     bool autoScale_ = false;
+    bool wordWrap_ = true;
     double boxW_, boxH_;
 
     bool dirty_ = true;

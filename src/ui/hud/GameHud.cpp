@@ -385,6 +385,8 @@ void GameHud::showStuck() {
     if (killed_) return;
     if (stuckText_) stuckText_->removeFromParent();
     auto text = plat::HudTextField::create(250, 150, Localization::getTranslation("car_stuck"), "_sans", 80, 0xFFFFFF);
+    // Shrunk to fit on one line: a wrapped text would break a word (or a Chinese phrase).
+    text->setWordWrap(false);
     text->setAutoScale(true);
     text->pivotX = 125;
     text->pivotY = 75;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "BrovikEventDispatcher.h"
 #include "GameProcess.h"
 #include "Persistent.h"
 #include "UILayer.h"
@@ -15,6 +16,8 @@
 #include "dataDef/MedalData.h"
 #include "game/DriveInputs.h"
 #include "game/Game.h"
+#include "game/level/Level.h"
+#include "game/level/vehicle/Vehicle.h"
 #include "platform/display/TextField.h"
 #include "ui/GameController.h"
 #include "ui/LevelItem.h"
@@ -292,6 +295,15 @@ TEST_F(PlayThroughTest, PauseResumeRestartAndBackToTheCourseSelect) {
     EXPECT_FALSE(run()->game()->paused());
     game->step(10);
     EXPECT_GT(run()->game()->getGameTick(), ticks);
+
+    // The car counts as stuck: the text stands on one line over the run until the reset.
+    BrovikEventDispatcher::onLevelObjectEvent(run()->game()->getLevel()->getVehicle(), "death");
+    ASSERT_TRUE(hud()->stuckText());
+    EXPECT_EQ(hud()->stuckText()->text(), "赛车卡住了！");
+    game->step(5);
+    shot("stuck_text");
+    game->step(30);
+    EXPECT_FALSE(hud()->stuckText());
 
     auto* first = run();
     game->tapOn(hud()->pauseBtn());

@@ -119,14 +119,44 @@ TEST_F(MessagesTest, QueuedMessageWaitsForTheEndOfAPause) {
     EXPECT_EQ(popups().back()->textField()->text(), "2s");
 }
 
-TEST_F(MessagesTest, StuckTextShowsForThirtyFrames) {
-    BrovikEventDispatcher::onLevelObjectEvent(vehicle(), "death");
-    ASSERT_TRUE(hud->stuckText());
-    EXPECT_EQ(hud->stuckText()->text(), "Car stuck!");
-    EXPECT_DOUBLE_EQ(hud->stuckText()->x, W / 2);
-    EXPECT_DOUBLE_EQ(hud->stuckText()->y, H / 2);
-    frames(30);
-    ASSERT_TRUE(hud->stuckText());
-    frames(1);
-    EXPECT_FALSE(hud->stuckText());
+TEST_F(MessagesTest, StuckTextShowsOnOneLineShrunkToItsBoxForThirtyFrames) {
+    const std::string assets = std::getenv("TORVEX_ASSET_DIR");
+    struct Case {
+        const char* texts;
+        std::string text;
+        bool shrunk; // too wide for its box at size 80
+    };
+    const Case cases[] = {
+        {"copy_en.xml", "Car stuck!", true},
+        {"copy_cn.xml", "赛车卡住了！", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        pugi::xml_document texts;
+        ASSERT_TRUE(texts.load_file((assets + "/" + c.texts).c_str()));
+        Localization::setTranslations(texts);
+        BrovikEventDispatcher::onLevelObjectEvent(vehicle(), "death");
+        auto text = hud->stuckText();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), c.text);
+        EXPECT_DOUBLE_EQ(text->x, W / 2);
+        EXPECT_DOUBLE_EQ(text->y, H / 2);
+        EXPECT_EQ(text->boxWidth(), 250);
+        EXPECT_EQ(text->boxHeight(), 150);
+        EXPECT_EQ(text->fontSize(), 80);
+        const plat::Rect r = text->textBounds();
+        const double size = text->drawnFontSize();
+        EXPECT_EQ(size < 80, c.shrunk) << size;
+        EXPECT_LT(r.height, 1.5 * size) << "one line";
+        EXPECT_GT(r.width, 150) << "and no smaller than it needs";
+        EXPECT_LE(r.x + r.width, 250);
+        EXPECT_GE(r.x, 0);
+        frames(30);
+        ASSERT_TRUE(hud->stuckText());
+        frames(1);
+        EXPECT_FALSE(hud->stuckText());
+    }
+    pugi::xml_document texts;
+    ASSERT_TRUE(texts.load_file((assets + "/copy_en.xml").c_str()));
+    Localization::setTranslations(texts);
 }
