@@ -63,14 +63,9 @@ Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services))
     // The sun lights nothing: it only casts the soft shadows, with a quarter of the usual bias.
     _sunLight = {{-0.5, -1, 0.5}, 0xFFFDC5, 1, true, 0.25};
     _scene->shadowLight = _sunLight;
-    if (_levelData) {
-        const std::string& sky = _levelData->skyboxID;
-        // Without its pictures the sky stays empty and the fog colour stands in for it.
-        if (AssetsZipDispenser::get3DTexture(sky + "_side") && AssetsZipDispenser::get3DTexture(sky + "_top"))
-            _scene->skyBox = sky;
-        else
-            Debug::print("Game() - no sky box pictures for \"" + sky + "\"", "FF3333");
-    }
+    // Always there: faces missing from the asset store show its "err" picture, as every
+    // missing picture does (the view takes the faces from the store).
+    if (_levelData) _scene->skyBox = _levelData->skyboxID;
 
     _graphicsComponents.setScene(_scene);
     _graphicsComponents.camera = _camera.get();

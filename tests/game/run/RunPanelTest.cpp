@@ -12,6 +12,7 @@
 #include "game/level/vehicle/Vehicle.h"
 #include "platform/render3d/SceneRenderer.h"
 #include "ui/CourseBrokenPopup.h"
+#include "util/communication/AssetsZipDispenser.h"
 #include "util/data/Localization.h"
 #include "ui/GameController.h"
 #include "util/gui/LoadingSymbol.h"
@@ -100,7 +101,7 @@ TEST_F(RunPanelTest, MissingPicturesAndModelsLeaveTheRunPlaying) {
     struct Case {
         const char* what;
         std::set<std::string> leftOut;
-        bool skyIsFog, realCourse;
+        bool skyIsErr, realCourse;
     } cases[] = {
         {"sky box pictures", {"desert_sky_side", "desert_sky_top"}, true, false},
         {"paint textures",
@@ -119,8 +120,9 @@ TEST_F(RunPanelTest, MissingPicturesAndModelsLeaveTheRunPlaying) {
         key(Key::UP, true);
         frames(30);
         EXPECT_GT(litShare(), 0.95);
-        const uint32_t fog = game()->getLevelData()->fogColor;
-        EXPECT_EQ(near(pixel(width / 2, 2), fog, 6), c.skyIsFog) << "without its pictures the fog colour is the sky";
+        // The sky box is always there; without its pictures it shows the store's fallback.
+        EXPECT_EQ(game()->scene()->skyBox, "desert_sky");
+        EXPECT_EQ(near(pixel(width / 2, 2), AssetsZipDispenser::FALLBACK_COLOR & 0xFFFFFF, 6), c.skyIsErr);
         TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_MAIN);
         frames(2);
         EXPECT_EQ(panel(), nullptr);
