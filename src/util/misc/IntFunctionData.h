@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 
 // One pending delayed call of the frame updater.
@@ -7,6 +6,5 @@ struct IntFunctionData {
     int i = 0;                  // passes counted since the request
     int j = 0;                  // the requested delay in passes
     std::function<void()> f;    // the call
-    uint64_t id = 0;            // handle for removeDelayedCall
     const void* owner = nullptr; // who booked it, so an owner can cancel its calls when it goes
 };

@@ -46,19 +46,21 @@ bool Updater::hasListener(const IUpdateable3* listener) const {
     return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
 }
 
-Updater::DelayedCallId Updater::delayedCall(std::function<void()> f, int n, const void* owner) {
+void Updater::delayedCall(std::function<void()> f, int n, const void* owner) {
     IntFunctionData entry;
     entry.i = 0;
     entry.j = std::max(n, 0);
     entry.f = std::move(f);
-    entry.id = ++nextId_;
     entry.owner = owner;
     delayed_.push_back(std::move(entry));
-    return nextId_;
 }
 
-void Updater::removeDelayedCall(DelayedCallId id) {
-    auto it = std::find_if(delayed_.begin(), delayed_.end(), [id](const IntFunctionData& e) { return e.id == id; });
+void Updater::removeDelayedCall(void (*f)()) {
+    if (!f) return;
+    auto it = std::find_if(delayed_.begin(), delayed_.end(), [f](const IntFunctionData& e) {
+        auto* target = e.f.target<void (*)()>();
+        return target && *target == f;
+    });
     if (it != delayed_.end()) delayed_.erase(it);
 }
 

@@ -20,8 +20,6 @@ class IUpdateable3;
 // behind it misses that walk.
 class Updater {
 public:
-    using DelayedCallId = uint64_t;
-
     static Updater& getInstance();
     // Drops the singleton (listeners, delayed calls, tick, subscriptions): each test starts clean.
     static void resetForTests();
@@ -37,9 +35,10 @@ public:
     // acts as 0. Delays are counted in frames here, never in milliseconds.
     // owner: anything the caller identifies itself by; removeDelayedCalls(owner) cancels them
     // all (a screen does so when it goes, so no call reaches a destroyed screen).
-    DelayedCallId delayedCall(std::function<void()> f, int frames, const void* owner = nullptr);
-    // Removes the pending call with that id; unknown or finished ids are ignored.
-    void removeDelayedCall(DelayedCallId id);
+    void delayedCall(std::function<void()> f, int frames, const void* owner = nullptr);
+    // Removes the first pending call of the function f (booked as that plain function; a
+    // lambda is a function of its own). Nothing pending: nothing happens.
+    void removeDelayedCall(void (*f)());
     // Removes every pending call booked by owner.
     void removeDelayedCalls(const void* owner);
     size_t getNumDelayedCalls() const { return delayed_.size(); }
@@ -76,7 +75,6 @@ private:
     std::vector<IUpdateable3*> listeners_;
     std::vector<IntFunctionData> delayed_;
     int tick_ = 0;
-    DelayedCallId nextId_ = 0;
     const plat::Clock* clock_ = nullptr;
     plat::Scheduler* scheduler_ = nullptr;
     plat::Connection frameConnection_;

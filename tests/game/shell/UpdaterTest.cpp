@@ -175,19 +175,33 @@ TEST_F(UpdaterTest, DtMeasuresFromEndOfPreviousPassTruncated) {
     EXPECT_EQ(a.dts[1], 33);
 }
 
-TEST_F(UpdaterTest, OwnerCancelsItsOwnCallsOnly) {
+namespace {
+int firstRuns = 0, secondRuns = 0;
+void first() { ++firstRuns; }
+void second() { ++secondRuns; }
+} // namespace
+
+TEST_F(UpdaterTest, CallsAreCancelledByOwnerOrByTheirFunction) {
     int mine = 0, other = 0;
     int owner = 0;
+    firstRuns = secondRuns = 0;
     updater().delayedCall([&] { ++mine; }, 0, &owner);
     updater().delayedCall([&] { ++mine; }, 3, &owner);
-    auto id = updater().delayedCall([&] { ++other; }, 0);
     updater().delayedCall([&] { ++other; }, 0);
+    updater().delayedCall(first, 0);
+    updater().delayedCall(second, 1);
+    updater().delayedCall(first, 2);
     updater().removeDelayedCalls(&owner);
-    updater().removeDelayedCall(id);
-    updater().removeDelayedCall(id); // already gone
+    updater().removeDelayedCall(first); // the first pending one only
+    updater().removeDelayedCall(nullptr);
+    updater().pass();
+    EXPECT_EQ(firstRuns, 0);
     for (int p = 0; p < 5; ++p) updater().pass();
     EXPECT_EQ(mine, 0);
     EXPECT_EQ(other, 1);
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    updater().removeDelayedCall(second); // nothing pending: nothing happens
 }
 
 TEST_F(UpdaterTest, FrameLoopStopAndRestartKeepsCountsAndDtCountsFromRestart) {
