@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
 #include "util/gui/StdLabel.h"
@@ -11,20 +13,27 @@ protected:
 
 TEST_F(LabelTest, FitIntoABoxShrinksUniformlyAndNeverGrows) {
     struct Case {
-        double w, h, maxW, maxH, scale;
+        double w, h, startScale, maxW, maxH, scale;
     };
-    const Case cases[] = {{300, 20, 230, 30, 230.0 / 300}, {100, 60, 230, 30, 0.5}, {200, 20, 230, 30, 1},
-                          {460, 60, 230, 30, 0.5}};
+    // The ratio is taken from the label's current (scaled) size and multiplies the scale it
+    // has, so a label that was scaled before still ends on its box's edge, never beyond it.
+    const Case cases[] = {{300, 20, 1, 230, 30, 230.0 / 300},       {100, 60, 1, 230, 30, 0.5},
+                          {200, 20, 1, 230, 30, 1},                 {460, 60, 1, 230, 30, 0.5},
+                          {300, 20, 2, 230, 30, 230.0 / 300},       {600, 20, 0.5, 230, 30, 0.5 * 230 / 300},
+                          {100, 10, 2, 230, 30, 2},                 {300, 20, 0.5, 230, 30, 0.5}};
     for (const auto& c : cases) {
         auto label = StdLabel::create("x", "", 20);
         label->setAutoSize(plat::AutoSize::None);
         label->setWidth(c.w);
         label->setHeight(c.h);
+        label->setScale(c.startScale);
         label->enforceMaxSize(c.maxW, c.maxH);
-        EXPECT_NEAR(label->scaleX(), c.scale, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(label->scaleX(), c.scale, 1e-9) << c.w << "x" << c.h << " at " << c.startScale;
         EXPECT_DOUBLE_EQ(label->scaleY(), label->scaleX());
         EXPECT_LE(label->width(), c.maxW + 1e-9);
         EXPECT_LE(label->height(), c.maxH + 1e-9);
+        if (c.scale != c.startScale)
+            EXPECT_NEAR(std::max(label->width() / c.maxW, label->height() / c.maxH), 1, 1e-9) << "on the box's edge";
     }
 }
 
