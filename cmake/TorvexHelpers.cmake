@@ -1,23 +1,40 @@
-# torvex_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l] [ENV VAR=value ...])
-# One GoogleTest executable, registered with CTest as one test.
+include(GoogleTest)
+
+# torvex_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l] [ENV VAR=value ...] [TIMEOUT s])
+# One GoogleTest executable; each of its cases is its own CTest entry, named
+# "<name>.<Suite>.<Case>", so that `ctest -R <name>` still runs them all and a failure names the case.
+# TIMEOUT (default 300 s), LABELS and ENV apply to every case.
 function(torvex_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  # Helpers shared by the tests (TestZip.h).
+  # Helpers shared by the tests (TestZip.h, RequireAssets.h).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # Where this build makes the assets or is given another build's, a test that finds them
+  # missing fails instead of skipping (RequireAssets.h).
+  if(TORVEX_BUILD_ASSETS OR TORVEX_PREBUILT_ASSETS)
+    target_compile_definitions(${T_NAME} PRIVATE TORVEX_ASSETS_EXPECTED=1)
+  endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   # Tests never need a display or a sound card.
   set(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
       TORVEX_ASSET_DIR=${TORVEX_ASSET_DIR} TORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR} ${T_ENV})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  # The cases are listed after each build of the executable (a sanitizer build lists slowly).
+  gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}." DISCOVERY_TIMEOUT 120 NO_PRETTY_TYPES NO_PRETTY_VALUES
+                       TEST_LIST ${T_NAME}_cases)
+  # List-valued properties do not survive the discovery's PROPERTIES argument, so a file that
+  # CTest reads after the listed cases sets them all.
+  set(props "TIMEOUT ${T_TIMEOUT} ENVIRONMENT [==[${env}]==]")
   if(T_LABELS)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
   endif()
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(GENERATE OUTPUT ${props_file} CONTENT
+    "if(${T_NAME}_cases)\n  set_tests_properties(\${${T_NAME}_cases} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.

@@ -16,6 +16,7 @@
 #include "CourseValidator.h"
 #include "LevelConfig.h"
 #include "platform/zip/ZipArchive.h"
+#include "RequireAssets.h"
 
 #include <tiny_obj_loader.h>
 
@@ -195,7 +196,7 @@ TEST_F(CourseSources, MistakesInASourceNameTheirLine) {
 
 TEST_F(CourseSources, BuiltZipsPass) {
     const char* dir = std::getenv("TORVEX_ASSET_DIR");
-    if (!dir || !fs::exists(fs::path(dir) / "d05.zip")) GTEST_SKIP() << "course zips not built";
+    if (!dir || !fs::exists(fs::path(dir) / "d05.zip")) TORVEX_REQUIRE_ASSETS("no d05.zip in " << (dir ? dir : "(TORVEX_ASSET_DIR unset)"));
     for (const LevelConfig::Course& course : config_.courses()) {
         fs::path p = fs::path(dir) / CourseFiles::zipName(course.id);
         std::ifstream f(p, std::ios::binary);

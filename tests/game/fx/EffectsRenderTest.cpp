@@ -9,6 +9,7 @@
 #include "game/fx/Particle.h"
 #include "game/fx/TireTrail.h"
 #include "platform/image/ImageCodec.h"
+#include "RequireAssets.h"
 
 using namespace plat;
 using plat::scene::Vec3;
@@ -95,7 +96,7 @@ TEST_F(EffectsRenderTest, DriveOverARealCourseLeavesTrailAndSnow) {
     for (const char* environment : {"desert", "arctic"}) {
         SCOPED_TRACE(environment);
         CourseScene course;
-        if (!dir || !course.load(dir, "D05", &err)) GTEST_SKIP() << "assets not built: " << err;
+        if (!dir || !course.load(dir, "D05", &err)) TORVEX_REQUIRE_ASSETS(err);
         course.connect(*renderer);
         scene = std::move(course.scene);
         GraphicsComponents holder;

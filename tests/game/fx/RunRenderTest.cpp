@@ -25,6 +25,7 @@
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
+#include "RequireAssets.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -122,7 +123,7 @@ TEST_F(RunRenderTest, StoredRunsShowTheCarFramedWithItsEffects) {
     pugi::xml_document config;
     if (!assets || !source || !gfx.open(fs::path(assets) / "gfx.zip") ||
         !config.load_file((fs::path(assets) / "level_config.xml").c_str()))
-        GTEST_SKIP() << "assets not built";
+        TORVEX_REQUIRE_ASSETS("no gfx.zip or level_config.xml in " << (assets ? assets : "(TORVEX_ASSET_DIR unset)"));
     renderer->setTextureSource([&](const std::string& n) { return gfx.picture(n); });
     renderer->setCubeSource([&](const std::string& n) {
         ImagePtr side = gfx.picture(n + "_side"), top = gfx.picture(n + "_top");

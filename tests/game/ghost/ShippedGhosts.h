@@ -87,9 +87,3 @@ public:
     }
 };
 
-// Skips the test when the ghost file is not there, unless this build should have made it.
-#ifdef TORVEX_GHOSTS_BUILT
-#define TORVEX_REQUIRE_GHOSTS(why) FAIL() << (why)
-#else
-#define TORVEX_REQUIRE_GHOSTS(why) GTEST_SKIP() << (why)
-#endif

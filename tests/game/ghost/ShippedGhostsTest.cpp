@@ -17,6 +17,7 @@
 #include "ShippedGhosts.h"
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
+#include "RequireAssets.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         LevelData::resetForTests();
         Debug::enabled = false;
         std::string why;
-        if (!ShippedGhosts::load(&why)) TORVEX_REQUIRE_GHOSTS(why);
+        if (!ShippedGhosts::load(&why)) TORVEX_REQUIRE_ASSETS(why);
     }
     void TearDown() override {
         Config::resetForTests();

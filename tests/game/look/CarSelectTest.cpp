@@ -15,6 +15,7 @@
 #include "util/gui/Label3D.h"
 #include "util/gui/LoadingSymbol.h"
 #include "util/misc/Updater.h"
+#include "RequireAssets.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         stage = nullptr;
     }
     void SetUp() override {
-        if (!std::filesystem::exists(GameStage::assetDir() + "/gfx.zip")) GTEST_SKIP() << "assets not built";
+        if (!std::filesystem::exists(GameStage::assetDir() + "/gfx.zip")) TORVEX_REQUIRE_ASSETS("no gfx.zip in " << GameStage::assetDir());
         ASSERT_TRUE(stage->failure.empty()) << stage->failure;
         Vrin::setPlatformName(std::nullopt);
     }

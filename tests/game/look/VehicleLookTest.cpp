@@ -22,6 +22,7 @@
 #include "platform/storage/SharedObject.h"
 #include "util/data/PlayerProfile.h"
 #include "util/misc/Debug.h"
+#include "RequireAssets.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
               ("look_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        if (!LookAssets::get().loaded()) GTEST_SKIP() << "assets not built";
+        if (!LookAssets::get().loaded()) TORVEX_REQUIRE_ASSETS("the vehicle models do not load");
     }
     void TearDown() override {
         store.reset();

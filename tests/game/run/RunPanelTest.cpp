@@ -18,6 +18,7 @@
 #include "util/gui/LoadingSymbol.h"
 #include "util/misc/Key.h"
 #include "util/misc/Updater.h"
+#include "RequireAssets.h"
 
 namespace {
 int percentShown() {
@@ -39,7 +40,7 @@ bool near(Rgb p, uint32_t rgb, int tolerance) {
 } // namespace
 
 TEST_F(RunPanelTest, CourseSelectNextLoadingCountdownAndTheRunOnScreen) {
-    if (!boot()) GTEST_SKIP() << "assets not built";
+    if (!boot()) TORVEX_REQUIRE_ASSETS("the run does not boot");
     const size_t busBefore = BrovikEventDispatcher::getNumListeners();
     pickCourseOnFirstPage(0);
     ASSERT_NE(panel(), nullptr);
@@ -113,7 +114,7 @@ TEST_F(RunPanelTest, MissingPicturesAndModelsLeaveTheRunPlaying) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        if (!boot(c.leftOut, 400, 240)) GTEST_SKIP() << "assets not built";
+        if (!boot(c.leftOut, 400, 240)) TORVEX_REQUIRE_ASSETS("the run does not boot");
         if (!c.realCourse) writeTinyCourse("D05", 5000);
         pickCourseOnFirstPage(0);
         ASSERT_TRUE(until([this] { return game() && game()->hasStarted(); }, 800));
@@ -138,7 +139,7 @@ TEST_F(RunPanelTest, BrokenCourseIsReportedAndThePlayerGoesBack) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        if (!boot({}, 400, 240)) GTEST_SKIP() << "assets not built";
+        if (!boot({}, 400, 240)) TORVEX_REQUIRE_ASSETS("the run does not boot");
         if (c.garbage) {
             replaceCourseZip("D05", "this is not a zip");
         } else {

@@ -18,6 +18,7 @@
 #include "ui/PanelLevels.h"
 #include "util/misc/Key.h"
 #include "util/misc/Updater.h"
+#include "RequireAssets.h"
 
 namespace {
 double residentMb() {
@@ -58,7 +59,7 @@ constexpr bool kSanitized = false;
 // Twenty runs back to back, each left at another moment and to another screen: each leaves
 // nothing behind (listeners, caches, HUD layer, GL objects, memory).
 TEST_F(RunPanelTest, TwentyRunsBackToBackLeaveNothingBehind) {
-    if (!boot({}, 320, 192)) GTEST_SKIP() << "assets not built";
+    if (!boot({}, 320, 192)) TORVEX_REQUIRE_ASSETS("the run does not boot");
     writeTinyCourse("D05", 900);
     pickCourseOnFirstPage(0);
 

@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(DriverProgramTest, SameInputsGiveByteIdenticalReports) {
-    if (!std::filesystem::exists(driver())) GTEST_SKIP() << "driver not built";
+    ASSERT_TRUE(std::filesystem::exists(driver())) << "no driver at " << driver();
     writeCourse(8000, "pickup_score_1", 600, 2500, "0 up on\n50 right on\n80 right off\n");
     const std::string args = "--course t01 --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/in.txt --assets " + dir_ +
                              " --seed 7 --json --quiet --record " + dir_ + "/ghost.txt";
@@ -111,7 +111,7 @@ TEST_F(DriverProgramTest, SameInputsGiveByteIdenticalReports) {
 }
 
 TEST_F(DriverProgramTest, HostileNamesAndEndlessFilesEndCleanly) {
-    if (!std::filesystem::exists(driver())) GTEST_SKIP() << "driver not built";
+    ASSERT_TRUE(std::filesystem::exists(driver())) << "no driver at " << driver();
     writeCourse(3000, "pickup_score_\xff\xfe", 300, 1200, "0 up on\n");
     const std::string base = " --assets " + dir_ + " --quiet --max-ticks 400";
     struct Case {

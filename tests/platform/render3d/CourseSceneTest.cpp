@@ -5,6 +5,7 @@
 #include "CourseScene.h"
 #include "RenderFixture.h"
 #include "platform/image/ImageCodec.h"
+#include "RequireAssets.h"
 
 using namespace plat;
 
@@ -16,7 +17,7 @@ TEST_P(CourseSceneTest, StretchDrawsSkyGroundAndProps) {
     const char* dir = std::getenv("TORVEX_ASSET_DIR");
     CourseScene course;
     std::string err;
-    if (!dir || !course.load(dir, GetParam(), &err)) GTEST_SKIP() << "assets not built: " << err;
+    if (!dir || !course.load(dir, GetParam(), &err)) TORVEX_REQUIRE_ASSETS(err);
     course.connect(*renderer);
     scene = std::move(course.scene);
     camera.position = course.camera.position;

@@ -185,18 +185,29 @@ TEST_F(SharedObjectTest, FolderThatCannotBeMadeFailsTheFlush) {
     EXPECT_NE(log.find("failed"), std::string::npos);
 }
 
+// Root ignores folder permissions, so the flush runs in a child that gives root up first.
 TEST_F(SharedObjectTest, ReadOnlyFolderFailsTheFlush) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     auto so = SharedObject::open(dir_.string(), "ro");
     so->data()["a"] = 1;
     ASSERT_TRUE(so->flush());
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    so->data()["a"] = 2;
-    std::string err;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(so->flush(&err));
-    testing::internal::GetCapturedStderr();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, readOnly);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+        so->data()["a"] = 2;
+        std::string err;
+        const bool ok = so->flush(&err);
+        ::_exit(ok ? 1 : (err.empty() ? 2 : 0));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
     fs::permissions(dir_, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "flush reported success, gave no message, or root could not be given up";
     EXPECT_EQ(nlohmann::json::parse(readFile(so->path()))["a"], 1);
 }
 

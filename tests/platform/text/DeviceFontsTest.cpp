@@ -302,7 +302,7 @@ TEST(DeviceFonts, EveryCharacterOfTheGameTextsDraws) {
 // The shipped text files grow with the game: each of their characters must have a glyph.
 TEST(DeviceFonts, EveryCharacterOfTheShippedTextFilesDraws) {
     const char* root = std::getenv("TORVEX_SOURCE_DIR");
-    if (!root) GTEST_SKIP() << "TORVEX_SOURCE_DIR is not set";
+    ASSERT_NE(root, nullptr) << "TORVEX_SOURCE_DIR is not set";
     int checked = 0;
     for (const char* rel : {"tools/texts/copy_cn.xml", "tools/texts/copy_en.xml", "tools/levelconfig/level_config.xml"}) {
         const std::filesystem::path path = std::filesystem::path(root) / rel;
@@ -313,7 +313,7 @@ TEST(DeviceFonts, EveryCharacterOfTheShippedTextFilesDraws) {
         EXPECT_EQ(plat::encodeUtf8(fonts().missingCharacters(content.str())), "") << path;
         ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no text files under " << root;
+    EXPECT_GT(checked, 0) << "no text files under " << root;
 }
 
 TEST(DeviceFonts, CharactersNoFaceHasAreReportedAndSkipped) {
