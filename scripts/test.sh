@@ -10,13 +10,14 @@ bash scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings are errors here: the build stays free of them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVEX_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [ "${1:-}" != "--no-sanitize" ]; then
   # Unit tests only: no asset generation or benchmarks, which the normal build covers.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEX_SANITIZE=ON \
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEX_SANITIZE=ON -DTORVEX_WERROR=ON \
         -DTORVEX_BUILD_ASSETS=OFF -DTORVEX_BUILD_BENCH=OFF \
         -DTORVEX_PREBUILT_ASSETS="$PWD/build/assets" >/dev/null
   cmake --build build-asan -j "$jobs"
