@@ -43,9 +43,13 @@ std::string flatGround(double x0, double x1) {
     return s;
 }
 
+// The countdown takes about 100 frames.
+constexpr int MAX_COUNTDOWN_FRAMES = 1000;
+
 struct Fixture {
     std::string dir;
     std::unique_ptr<HeadlessRun> run;
+    std::string error; // why the run is not ready to measure; empty when it is
 
     Fixture() {
         Debug::enabled = false;
@@ -54,7 +58,9 @@ struct Fixture {
         std::string pattern = (std::filesystem::temp_directory_path() / "torvex-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
-        const std::string statics = flatGround(-1000, 300000);
+        // The vehicle is sent back every 150 ticks and never gets far; the ground stays inside
+        // the course limits.
+        const std::string statics = flatGround(-1000, 20000);
         const std::string objs = "<objects><obj><name>checkp_1</name><pos>0,40,0</pos><rot>0,0,0</rot><size>1,1,1</size></obj></objects>";
         int err = 0;
         zip_t* z = zip_open((dir + "/course.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -77,7 +83,13 @@ struct Fixture {
         for (int t = 150; t < 3000000; t += 150) script += std::to_string(t) + " reset\n";
         s.inputs.parse(script, &error);
         run = std::make_unique<HeadlessRun>(s);
-        while (!run->game().isCreated()) run->frame();
+        // A broken course ends the run (and a slow one counts as broken): say so, never wait on.
+        while (!run->game().isCreated()) {
+            if (!run->frame()) {
+                error = "the bench course did not build: " + run->brokenReason();
+                return;
+            }
+        }
 
         // Four piles of ten crates along the road, all within reach of the vehicle.
         Level& level = *run->game().getLevel();
@@ -90,7 +102,12 @@ struct Fixture {
             crate->setPos(p);
             crate->reset(nullptr);
         }
-        while (!run->game().hasStarted()) run->frame();
+        for (int i = 0; !run->game().hasStarted(); ++i) {
+            if (i == MAX_COUNTDOWN_FRAMES || !run->frame()) {
+                error = "the run did not start within " + std::to_string(MAX_COUNTDOWN_FRAMES) + " frames";
+                return;
+            }
+        }
     }
     ~Fixture() {
         run.reset();
@@ -102,6 +119,7 @@ struct Fixture {
 
 void BM_GameTicks(benchmark::State& state) {
     Fixture f;
+    if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
     for (auto _ : state) f.run->frame();
     state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -109,6 +127,7 @@ BENCHMARK(BM_GameTicks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_RunFrameVsBareStep(benchmark::State& state) {
     Fixture f;
+    if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
     b2World* world = f.run->game().getLevel()->getWorld();
     using Clock = std::chrono::steady_clock;
     double frameNs = 0, stepNs = 0;
