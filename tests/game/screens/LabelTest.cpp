@@ -32,8 +32,9 @@ TEST_F(LabelTest, FitIntoABoxShrinksUniformlyAndNeverGrows) {
         EXPECT_DOUBLE_EQ(label->scaleY(), label->scaleX());
         EXPECT_LE(label->width(), c.maxW + 1e-9);
         EXPECT_LE(label->height(), c.maxH + 1e-9);
-        if (c.scale != c.startScale)
+        if (c.scale != c.startScale) {
             EXPECT_NEAR(std::max(label->width() / c.maxW, label->height() / c.maxH), 1, 1e-9) << "on the box's edge";
+        }
     }
 }
 
