@@ -48,32 +48,53 @@ void AdMovieCache::fetch(const std::string& id, const std::string& suffix, const
         Debug::print("AppConfig - advertisement " + id + ": address refused (" + (urls_ ? why : "no URL service") + ")", "FF3333");
         return finish(nullptr);
     }
+    loader_ = std::make_unique<plat::UrlLoader>(*urls_);
+    download(id, file, src, plat::UrlAddress::parse(src)->scheme == "https", 0);
+}
+
+void AdMovieCache::download(const std::string& id, const std::string& file, const std::string& url, bool httpsOnly, int hops) {
     const auto& limits = VrinSettings::limits();
-    plat::UrlRequest req(src);
+    plat::UrlRequest req(url);
     req.timeoutMs = limits.downloadTimeoutMs;
     req.lowSpeedBytes = limits.lowSpeedBytes;
     req.lowSpeedSeconds = limits.lowSpeedSeconds;
     req.maxBytes = limits.maxMovieBytes;
-    // An https address may only lead on to https.
-    req.redirectSchemes = plat::UrlAddress::parse(src)->scheme == "https" ? "https" : "http,https";
-    loader_ = std::make_unique<plat::UrlLoader>(*urls_);
+    // Redirects are followed here, hop by hop, so that each one meets the first request's rule.
+    req.maxRedirects = 0;
     std::weak_ptr<int> gen = generation_;
     const int mine = *generation_;
-    loader_->load(req, [this, gen, mine, file, id](const plat::UrlResponse& r) {
+    loader_->load(req, [this, gen, mine, file, id, httpsOnly, hops](const plat::UrlResponse& r) {
         auto g = gen.lock();
         if (!g || *g != mine) return;
-        std::string err;
+        if (!r.ok && !r.redirectUrl.empty()) {
+            std::string why;
+            if (hops >= MAX_REDIRECTS) why = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
+            else if (!VrinSettings::allowedAddress(r.redirectUrl, &why)) {}
+            else if (httpsOnly && plat::UrlAddress::parse(r.redirectUrl)->scheme != "https") why = "an https address leads on to http";
+            if (why.empty()) return download(id, file, r.redirectUrl, httpsOnly, hops + 1);
+            Debug::print("AppConfig - advertisement " + id + ": redirect to " + AppConfig::plainText(r.redirectUrl, 120) +
+                             " refused (" + why + ")", "FF3333");
+            return finish(nullptr);
+        }
         if (!r.ok) {
             Debug::print("AppConfig - advertisement " + id + " not downloaded: " + r.error, "FF3333");
             return finish(nullptr);
         }
-        if (!plat::ImageCodec::decode(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size(), &err)) {
-            Debug::print("AppConfig - advertisement " + id + " is not a picture: " + err, "FF3333");
-            return finish(nullptr);
-        }
+        auto movie = decode("advertisement " + id, r.data);
+        if (!movie) return finish(nullptr);
         if (!store(file, r.data)) return finish(nullptr); // not retried: the entry is skipped
-        load(file);
+        decoded_[file] = movie;
+        finish(movie);
     });
+}
+
+plat::ImagePtr AdMovieCache::decode(const std::string& what, const std::string& bytes) {
+    std::string err;
+    const int64_t cap = VrinSettings::limits().maxMoviePixels;
+    auto movie = plat::ImageCodec::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &err, cap);
+    if (!movie)
+        Debug::print("AppConfig - " + what + " is not a picture of at most " + std::to_string(cap) + " pixels: " + err, "FF3333");
+    return movie;
 }
 
 bool AdMovieCache::store(const std::string& file, const std::string& bytes) {
@@ -99,6 +120,8 @@ bool AdMovieCache::store(const std::string& file, const std::string& bytes) {
 }
 
 void AdMovieCache::load(const std::string& file) {
+    // Many entries may name one movie: they share its one decoded picture.
+    if (auto held = decoded_[file].lock()) return finish(held);
     std::weak_ptr<int> gen = generation_;
     const int mine = *generation_;
     // Loaded on a later frame, as a file load would be.
@@ -108,10 +131,8 @@ void AdMovieCache::load(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
-        const std::string bytes = s.str();
-        std::string err;
-        auto movie = plat::ImageCodec::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &err);
-        if (!movie) Debug::print("AppConfig - cached advertisement " + file + " cannot be shown: " + err, "FF3333");
+        auto movie = decode("cached advertisement " + file, s.str());
+        if (movie) decoded_[file] = movie;
         finish(movie);
     });
 }

@@ -16,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/net/UrlAddress.h"
 #include "util/communication/GameServices.h"
+#include "util/misc/Debug.h"
 
 namespace {
 struct State {
@@ -90,6 +91,14 @@ void AppConfig::onConfig(const std::optional<std::string>& reply) {
         nlohmann::json j = VrinServer::parseReply(reply, "AppConfig.getConfig()");
         if (j.is_object()) {
             s.cfg = std::move(j);
+            // Each top game may hold a movie: a reply lists no more than the cap.
+            const size_t cap = VrinSettings::limits().maxTopGames;
+            if (hasTopGames() && s.cfg["topgames"].size() > cap) {
+                Debug::print("AppConfig - the reply lists " + std::to_string(s.cfg["topgames"].size()) + " top games; only the first " +
+                                 std::to_string(cap) + " are taken", "FF3333");
+                auto& list = s.cfg["topgames"];
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(cap), list.end());
+            }
             s.compaignMovie.reset();
             s.topMovies.clear();
             if (const nlohmann::json* c = member(s.cfg, "compaign"); c && c->is_object())

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,8 +44,8 @@ public:
     static void setDocumentsDir(const std::string& dir);
 
     // Transfer limits. Server requests: the reply size cap and a transfer cap after which a
-    // reply that came too late is dropped. Movie downloads: a time-out, a low-speed limit and
-    // a size cap.
+    // reply that came too late is dropped. Movie downloads: a time-out, a low-speed limit, a
+    // size cap and the caps below.
     struct Limits {
         uint64_t maxReplyBytes = 1u << 20;
         double requestTransferMs = 30000;
@@ -52,6 +53,10 @@ public:
         long lowSpeedBytes = 256;
         long lowSpeedSeconds = 15;
         uint64_t maxMovieBytes = 8u << 20;
+        // A decoded movie's pixels (2 M: a full-HD picture; 8 MB decoded), and how many top
+        // games a configuration reply may list (more than the more-games dialog has slots).
+        int64_t maxMoviePixels = 2 << 20;
+        size_t maxTopGames = 12;
     };
     static Limits& limits();
 

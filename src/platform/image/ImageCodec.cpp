@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace plat {
 
-ImagePtr ImageCodec::decode(const uint8_t* data, size_t size, std::string* error) {
+ImagePtr ImageCodec::decode(const uint8_t* data, size_t size, std::string* error, int64_t maxPixels) {
     auto fail = [&](const std::string& message) -> ImagePtr {
         if (error) *error = message;
         return nullptr;
@@ -22,7 +23,7 @@ ImagePtr ImageCodec::decode(const uint8_t* data, size_t size, std::string* error
     int len = static_cast<int>(size);
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &comp)) return fail(std::string("not a PNG or JPEG picture: ") + stbi_failure_reason());
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels)
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > std::min(maxPixels, kMaxPixels))
         return fail("picture too large: " + std::to_string(w) + " x " + std::to_string(h));
     unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
     if (!pixels) return fail(std::string("cannot decode picture: ") + stbi_failure_reason());

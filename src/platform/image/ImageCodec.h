@@ -16,8 +16,9 @@ public:
     static constexpr int64_t kMaxPixels = 64ll << 20;
 
     // Decodes PNG or JPEG bytes into straight RGBA. Null with *error set when the bytes are not
-    // a picture of either kind, are damaged, or exceed the size limits.
-    static ImagePtr decode(const uint8_t* data, size_t size, std::string* error);
+    // a picture of either kind, are damaged, or exceed the size limits (maxPixels: a lower
+    // limit of the caller's, checked before any pixel memory is taken).
+    static ImagePtr decode(const uint8_t* data, size_t size, std::string* error, int64_t maxPixels = kMaxPixels);
     static ImagePtr decode(const std::vector<uint8_t>& data, std::string* error) { return decode(data.data(), data.size(), error); }
 
     // PNG bytes of the picture; empty when the picture is empty or inconsistent.

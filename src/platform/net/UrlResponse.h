@@ -14,6 +14,7 @@ struct UrlResponse {
     bool timedOut = false; // failed because the time-out passed
     bool tooLarge = false; // failed because the data exceeded the size cap
     std::string url;       // as requested
+    std::string redirectUrl; // a redirect not followed (3xx with a Location): where it leads, absolute
 
     std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(data.begin(), data.end()); }
 };

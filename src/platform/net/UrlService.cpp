@@ -255,6 +255,9 @@ struct UrlService::Core {
             r.data = std::move(t.body);
             r.ok = status >= 200 && status < 300;
             if (!r.ok) r.error = "HTTP status " + std::to_string(status);
+            char* next = nullptr;
+            if (status >= 300 && status < 400 && curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next)
+                r.redirectUrl = next;
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             r.timedOut = true;
             r.error = "timed out after " + std::to_string(static_cast<long>(t.timeoutMs)) + " ms";

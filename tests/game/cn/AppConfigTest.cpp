@@ -1,5 +1,10 @@
 #include "CnFixture.h"
 
+#include <sys/resource.h>
+
+#include <set>
+
+#include "cn/Quenzel/AdMovieCache.h"
 #include "platform/core/Application.h"
 
 namespace {
@@ -227,6 +232,7 @@ TEST_F(AppConfigTest, ASecondStartUsesTheCacheAndDownloadsNothing) {
 
 TEST_F(AppConfigTest, HostileIdsAndAddressesAreRefusedAndNothingIsWrittenOutside) {
     online();
+    VrinSettings::limits().maxTopGames = 20; // every entry below is tried
     server.script("/m/ok.png", {{200, png()}});
     server.script("/m/redirect-file", {{302, "", false, "file:///etc/hostname"}});
     server.script("/m/redirect-ftp", {{302, "", false, "ftp://127.0.0.1/evil.png"}});
@@ -259,6 +265,98 @@ TEST_F(AppConfigTest, HostileIdsAndAddressesAreRefusedAndNothingIsWrittenOutside
     EXPECT_TRUE(list.back().mc);
     EXPECT_EQ(filesUnder(tmp), (std::vector<std::string>{"documents/good_one-2.ad"}));
     EXPECT_FALSE(AppConfig::compaignAvailable());
+}
+
+// Lists of pictures cannot multiply memory: a reply's list is cut to the cap, entries naming one
+// movie share its one decoded picture, and a picture over the pixel cap (here 4096 x 4096) is
+// refused before it is decoded; each refusal is traced. The test reports what stays decoded.
+TEST_F(AppConfigTest, PictureListsKeepMemoryBounded) {
+    online();
+    const auto& limits = VrinSettings::limits();
+    ASSERT_LT(limits.maxMoviePixels, 4096 * 4096);
+    server.script("/m/banner.png", {{200, png(0xFF00FF00, 400, 240)}});
+    server.script("/m/huge.png", {{200, png(0xFF0000FF, 4096, 4096)}});
+    struct Case {
+        const char* what;
+        std::string src;
+        bool oneId;
+        size_t downloads, decoded;
+        const char* trace;
+    } cases[] = {
+        {"forty entries of one movie", movie("banner.png"), true, 1, 1, "only the first 12 are taken"},
+        {"forty movies of 4096 x 4096", movie("huge.png"), false, limits.maxTopGames, 0, "4096 x 4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppConfig::resetForTests();
+        std::error_code ec;
+        fs::remove_all(docs, ec);
+        const size_t before = downloads().size();
+        nlohmann::json config = {{"status", "online"}, {"topgames", nlohmann::json::array()}};
+        for (int i = 0; i < 40; ++i)
+            config["topgames"].push_back({{"id", c.oneId ? std::string("same") : "big" + std::to_string(i)}, {"src", c.src}});
+        server.script(path("/app_config.php"), {{200, config.dump()}});
+        testing::internal::CaptureStderr();
+        getConfig();
+        const bool loaded = pumpUntil([&] { return AppConfig::cfg().value("topgamesloaded", false); }, 20);
+        const std::string traces = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(loaded);
+        EXPECT_NE(traces.find(c.trace), std::string::npos) << traces.substr(0, 2000);
+        const auto games = AppConfig::topGames();
+        EXPECT_EQ(games.size(), limits.maxTopGames);
+        EXPECT_EQ(downloads().size() - before, c.downloads);
+        std::set<const plat::Image*> pictures;
+        size_t bytes = 0;
+        for (const auto& g : games)
+            if (g.mc && pictures.insert(g.mc.get()).second) bytes += g.mc->pixels.size();
+        EXPECT_EQ(pictures.size(), c.decoded);
+        EXPECT_LE(bytes, static_cast<size_t>(limits.maxMoviePixels) * 4);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::cout << c.what << ": " << pictures.size() << " decoded picture(s), " << bytes << " bytes of pixels; peak resident "
+                  << usage.ru_maxrss / 1024 << " MB\n";
+    }
+}
+
+// Every redirect hop of a picture download meets the first request's rule (plain http only to
+// this machine, https otherwise): a loopback server that sends the download on to another host
+// name is not followed there, however many hops lie between.
+TEST_F(AppConfigTest, EveryRedirectHopOfADownloadIsCheckedAgain) {
+    online();
+    const std::string port = server.url("").substr(std::string("http://127.0.0.1").size());
+    // "*.localhost" reaches this machine (curl resolves it so), yet it is another host name.
+    const std::string elsewhere = "http://games.localhost" + port;
+    server.script("/m/far.png", {{200, png(0xFFFF0000)}});
+    server.script("/m/near.png", {{200, png(0xFF00FF00)}});
+    server.script("/m/to-other-host", {{302, "", false, elsewhere + "/m/far.png"}});
+    server.script("/m/to-loopback", {{301, "", false, server.url("/m/near.png")}});
+    server.script("/m/relative", {{307, "", false, "/m/near.png"}});
+    server.script("/m/hop1", {{302, "", false, server.url("/m/hop2")}});
+    server.script("/m/hop2", {{302, "", false, elsewhere + "/m/far.png"}});
+    server.script("/m/with-user", {{302, "", false, "http://user:secret@127.0.0.1" + port + "/m/far.png"}});
+    server.script("/m/circle", {{302, "", false, "/m/circle"}});
+    struct Case {
+        const char* start;
+        bool loaded;
+    } cases[] = {{"to-other-host", false}, {"to-loopback", true}, {"relative", true},
+                 {"hop1", false},          {"with-user", false},  {"circle", false}};
+    nlohmann::json games = nlohmann::json::array();
+    for (const Case& c : cases) games.push_back({{"id", c.start}, {"src", movie(c.start)}});
+    server.script(path("/app_config.php"), {{200, nlohmann::json{{"topgames", games}}.dump()}});
+    testing::internal::CaptureStderr();
+    getConfig();
+    const bool loaded = pumpUntil([&] { return AppConfig::cfg().value("topgamesloaded", false); });
+    const std::string traces = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded);
+    const auto list = AppConfig::topGames();
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].mc != nullptr, cases[i].loaded) << cases[i].start;
+    const auto got = downloads();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "far.png"), 0); // never reached through another name
+    EXPECT_EQ(std::count(got.begin(), got.end(), "circle"), 1 + AdMovieCache::MAX_REDIRECTS);
+    EXPECT_NE(traces.find("plain http only to this machine"), std::string::npos) << traces;
+    EXPECT_NE(traces.find("more than 5 redirects"), std::string::npos) << traces;
+    EXPECT_EQ(filesUnder(docs), (std::vector<std::string>{"relative.ad", "to-loopback.ad"}));
 }
 
 TEST_F(AppConfigTest, EmptyTopGamesAreLoadedAtOnce) {

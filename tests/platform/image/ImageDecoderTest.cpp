@@ -108,6 +108,24 @@ TEST(ImageCodec, BadBytesAreErrors) {
     EXPECT_FALSE(err.empty());
 }
 
+// A caller's lower pixel cap refuses a picture from its header alone; the cap itself is taken.
+TEST(ImageCodec, ACallersPixelCapRefusesLargerPictures) {
+    const std::vector<uint8_t> png = ImageCodec::encodePng(pattern(40, 30)); // 1200 pixels
+    struct Case {
+        int64_t cap;
+        bool decoded;
+    } cases[] = {{1200, true}, {1199, false}, {1, false}, {ImageCodec::kMaxPixels * 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        std::string err;
+        auto img = ImageCodec::decode(png.data(), png.size(), &err, c.cap);
+        EXPECT_EQ(img != nullptr, c.decoded);
+        if (!c.decoded) {
+            EXPECT_NE(err.find("40 x 30"), std::string::npos) << err;
+        }
+    }
+}
+
 TEST(ImageCodec, WritePngWritesADecodableFile) {
     auto path = std::filesystem::temp_directory_path() / ("torvex_png_" + std::to_string(::getpid()) + ".png");
     std::string err;

@@ -39,6 +39,7 @@ public:
             cv_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
             res.set_content("late", "text/plain");
         });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok", 302); });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(200000, 'b'), "text/plain"); });
         server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
@@ -180,6 +181,23 @@ TEST_F(UrlLoaderTest, HttpOutcomes) {
         EXPECT_LE(r.data.size(), c.maxBytes);
     }
     EXPECT_EQ(loadOne(UrlRequest(server.url("/ok"))).data, "hello");
+}
+
+// A redirect is followed unless the request allows none; then the reply names where it leads,
+// as an absolute address, for the caller to judge.
+TEST_F(UrlLoaderTest, ARedirectNotFollowedNamesItsTarget) {
+    LocalServer server;
+    UrlResponse followed = loadOne(UrlRequest(server.url("/moved")));
+    EXPECT_TRUE(followed.ok);
+    EXPECT_EQ(followed.data, "hello");
+    EXPECT_EQ(followed.redirectUrl, "");
+    UrlRequest req(server.url("/moved"));
+    req.maxRedirects = 0;
+    UrlResponse held = loadOne(req);
+    EXPECT_FALSE(held.ok);
+    EXPECT_EQ(held.status, 302);
+    EXPECT_EQ(held.redirectUrl, server.url("/ok"));
+    EXPECT_EQ(loadOne(UrlRequest(server.url("/ok"))).redirectUrl, "");
 }
 
 TEST_F(UrlLoaderTest, FormFieldsAndRawBodies) {
