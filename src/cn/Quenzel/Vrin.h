@@ -138,6 +138,10 @@ public:
     static double serverTime();
     // Anchors the server clock at a reply: its time, or the device clock when it had none.
     static void anchorServerTime(std::optional<double> serverMs);
+    // The same clock, read through the singleton.
+    double ServerTime() const { return serverTime(); }
+    // Kept for the publisher's own callers: takes nothing, does nothing.
+    void SetRedeemFormula() {}
 
     // --- start-up ---
     static inline const std::string CHANNEL_FILE = "vrin_iap_gateway";

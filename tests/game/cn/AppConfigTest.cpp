@@ -64,6 +64,8 @@ TEST_F(AppConfigTest, OnlineConfigurationAnchorsTheServerClock) {
     clock.advance(10000);
     clock.shiftEpoch(123456); // the device clock is not asked
     EXPECT_EQ(AppConfig::serverTime(), 1.9e12 + 10000);
+    EXPECT_EQ(Vrin::serverTime(), 1.9e12 + 10000);
+    EXPECT_EQ(Vrin::instance().ServerTime(), 1.9e12 + 10000);
     EXPECT_TRUE(AppConfig::topGames().empty());
     EXPECT_TRUE(settle());
     EXPECT_EQ(completes, 1);

@@ -1,5 +1,6 @@
 #include "StageFixture.h"
 #include "cn/Quenzel/AppDescriptor.h"
+#include "cn/Quenzel/VrinSharedObject.h"
 #include "cn/Quenzel/ui/AboutBox.h"
 #include "cn/Quenzel/ui/AboutBoxC.h"
 #include "cn/Quenzel/ui/MoreGameC.h"
@@ -199,6 +200,26 @@ TEST_F(BridgeTest, QuittingWritesBothStores) {
     ASSERT_TRUE(file);
     EXPECT_EQ(nlohmann::json::parse(file, nullptr, false)["rated"], true);
     Vrin::setBeforeQuit(nullptr);
+}
+
+// The publisher's own kind of store is the store of that name, and its flush answers with the
+// store's status: written, or not.
+TEST_F(BridgeTest, PublisherSharedObjectFlushAnswersWithTheStoresStatus) {
+    auto notes = VrinSharedObject::getLocal("VrinNotes", tmp.string());
+    notes->data()["seen"] = 3;
+    EXPECT_EQ(notes->flush(), VrinSharedObject::FLUSHED);
+    std::ifstream file(tmp / (plat::SharedObject::fileNameFor("VrinNotes") + ".json"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(nlohmann::json::parse(file, nullptr, false)["seen"], 3);
+
+    plat::SharedObject& facades = Vrin::storage();
+    VrinSharedObject::getLocal(Vrin::STORAGE_NAME, tmp.string())->data()["rated"] = true;
+    EXPECT_EQ(facades.data()["rated"], true); // the facade's open store, not a copy
+
+    std::ofstream(tmp / "not-a-folder") << "x";
+    auto lost = VrinSharedObject::getLocal("VrinNotes", (tmp / "not-a-folder").string());
+    lost->data()["seen"] = 4;
+    EXPECT_EQ(lost->flush(1000), VrinSharedObject::FAILED);
 }
 
 TEST_F(BridgeTest, CarrierChannelsHandTheExitToTheExtension) {

@@ -146,9 +146,16 @@ TEST_F(DialogTest, ABoardIsReusedWithinTheHourAndFetchedAgainAfter) {
     ASSERT_TRUE(pumpUntil([&] { return text("n1") == "Player 1"; }));
     EXPECT_FALSE(server.requests()[0].record.contains("user")); // the user record has no "id"
     EXPECT_EQ(text("n4"), "");
+    EXPECT_EQ(flags("f1"), drawn());
+    EXPECT_EQ(flags("myflag"), drawn());
+    EXPECT_EQ(flags("f4"), 0u); // no row: no flag
     User::showLeaderBoard(60); // while it is open: the same dialog, filled again, no request
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(Vrin::sdkLayer()->numChildren(), 1);
+    // Each refill puts a further flag on top of the earlier one, the newest on top.
+    EXPECT_EQ(flags("f1"), 2 * drawn());
+    EXPECT_EQ(flags("myflag"), 2 * drawn());
+    EXPECT_EQ(flags("f4"), 0u);
     slide();
     tap(part(LeaderBoardC::frame(), "btnClose"));
     slide();
@@ -158,6 +165,7 @@ TEST_F(DialogTest, ABoardIsReusedWithinTheHourAndFetchedAgainAfter) {
     User::showLeaderBoard(70);
     slide();
     EXPECT_EQ(text("n2"), "Player 2");
+    EXPECT_EQ(flags("f1"), drawn()); // a new dialog starts with one
     EXPECT_EQ(server.requests().size(), 1u);
     tap(part(LeaderBoardC::frame(), "btnClose"));
     slide();

@@ -8,8 +8,11 @@
 #include <string>
 
 #include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "PublisherServer.h"
+#include "TestSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +40,14 @@ double litShare(const fs::path& png) {
 class GameStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_GAME", &gamePath));
         std::string pattern = (fs::temp_directory_path() / "torvex-gamestart-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
         fs::create_directories(dir / "app");
     }
     void TearDown() override {
+        if (dir.empty()) return;
         if (HasFailure()) {
             std::printf("screenshots and output kept in %s\n", dir.c_str());
             return;
@@ -54,12 +59,13 @@ protected:
     int game(long frames, const std::string& script) {
         std::ofstream(dir / "input.txt") << script;
         const std::string line = "env -u TORVEX_SERVER -u TORVEX_SILENT_START TORVEX_APP_DIR='" + (dir / "app").string() + "' '" +
-                                 std::getenv("TORVEX_GAME") + "' --headless --frames " + std::to_string(frames) +
+                                 gamePath + "' --headless --frames " + std::to_string(frames) +
                                  " --server '" + server.root() + "' --data-dir '" + (dir / "data").string() + "' --input '" +
                                  (dir / "input.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         return std::system(line.c_str());
     }
     std::string shot(const char* name) const { return (dir / name).string(); }
+    std::string gamePath;
     fs::path dir;
     PublisherServer server;
 };
@@ -98,6 +104,20 @@ TEST_F(GameStartTest, CarrierChannelShowsItsSplash) {
     EXPECT_GT(litShare(dir / "splash.png"), 0.95);
     EXPECT_LT(litShare(dir / "after.png"), 0.4);
     EXPECT_EQ(server.requestsTo("/quenzel/app_config.php").size(), 1u);
+}
+
+// Started without the game's path, this program says which setting it lacks and fails; it does
+// not crash.
+TEST(GameStartSettings, WithoutTheGamesPathTheTestFailsNamingIt) {
+    const fs::path out = fs::temp_directory_path() / ("torvex-gamestart-nosetting-" + std::to_string(::getpid()) + ".txt");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const int status = std::system(("env -u TORVEX_GAME '" + self + "' --gtest_filter=GameStartTest.RefusedChannelFileStopsOnABlackScreen > '" +
+                                    out.string() + "' 2>&1").c_str());
+    const std::string text = read(out);
+    fs::remove(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text; // not killed by a signal
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("TORVEX_GAME is not set"), std::string::npos) << text;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PublisherServer.h"
+#include "TestSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -22,22 +23,26 @@ std::string read(const fs::path& p) {
 class NoServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_SOCKET_SHIM", &shim));
+        ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_GAME", &game));
         std::string pattern = (fs::temp_directory_path() / "torvex-nonet-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
         log = dir / "sockets.log";
     }
     void TearDown() override {
+        if (dir.empty()) return;
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     // Runs a command with the socket log preloaded; its exit status.
     int run(const std::string& command) {
-        const std::string line = "env -u TORVEX_SERVER LD_PRELOAD='" + std::string(std::getenv("TORVEX_SOCKET_SHIM")) +
+        const std::string line = "env -u TORVEX_SERVER LD_PRELOAD='" + shim +
                                  "' TORVEX_SOCKET_LOG='" + log.string() + "' " + command + " > '" + (dir / "out.txt").string() +
                                  "' 2>&1";
         return std::system(line.c_str());
     }
+    std::string shim, game;
     fs::path dir, log;
 };
 
@@ -55,7 +60,6 @@ TEST_F(NoServerTest, TheSocketLogSeesAConnection) {
 TEST_F(NoServerTest, TheGameOpensNoSocketWithoutAServer) {
     // The publisher's start-up takes about 7 s (210 frames) before the main menu is up.
     std::ofstream(dir / "input.txt") << "240 tap 400 300\n280 tap 400 300\n330 screenshot " << (dir / "menu.png").string() << "\n";
-    const std::string game = std::getenv("TORVEX_GAME");
     EXPECT_EQ(run("'" + game + "' --headless --frames 360 --data-dir '" + (dir / "data").string() + "' --input '" +
                   (dir / "input.txt").string() + "'"),
               0)

@@ -80,8 +80,7 @@ plat::BitmapPtr DialogParts::flag(const nlohmann::json* code) {
 }
 
 void DialogParts::setFlag(const plat::SpritePtr& holder, const nlohmann::json* code) {
-    if (auto f = flag(code)) {
-        holder->removeChildren(); // the new flag covers the old one exactly
-        holder->addChild(f);
-    }
+    // A refill puts its flag on top of the earlier ones; a holder gains one picture per fill
+    // of its dialog and goes with the dialog.
+    if (auto f = flag(code)) holder->addChild(f);
 }

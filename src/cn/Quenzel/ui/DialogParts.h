@@ -24,6 +24,6 @@ public:
     static std::string valueText(const nlohmann::json* value, size_t maxChars);
     // The flag picture of a country code (any case) on the allow-list; null for any other.
     static plat::BitmapPtr flag(const nlohmann::json* code);
-    // Replaces what a flag holder shows with that flag, centred on the holder's origin.
+    // Adds that flag on top of what a flag holder shows, centred on the holder's origin.
     static void setFlag(const plat::SpritePtr& holder, const nlohmann::json* code);
 };
