@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cn/Quenzel/AppConfig.h"
+#include "cn/Quenzel/VrinServer.h"
 #include "cn/Quenzel/VrinSettings.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageCodec.h"
@@ -59,6 +60,7 @@ void AdMovieCache::download(const std::string& id, const std::string& file, cons
     req.lowSpeedBytes = limits.lowSpeedBytes;
     req.lowSpeedSeconds = limits.lowSpeedSeconds;
     req.maxBytes = limits.maxMovieBytes;
+    req.awaitMs = VrinServer::awaitMs();
     // Redirects are followed here, hop by hop, so that each one meets the first request's rule.
     req.maxRedirects = 0;
     std::weak_ptr<int> gen = generation_;

@@ -49,6 +49,14 @@ VrinRequestPtr VrinServer::reportAd(const nlohmann::json& obj) { return postData
 VrinRequestPtr VrinServer::loginUser(const nlohmann::json& obj) { return postData("/login.php", obj); }
 VrinRequestPtr VrinServer::getLeaderBoard(const nlohmann::json& obj) { return postData("/leaderboard.php", obj); }
 
+double VrinServer::awaitMs() {
+    // A headless run's clock moves a frame a frame, as fast as frames go: a reply that comes in
+    // real time would land on a different frame in every run, or after the time-out. Its
+    // frames wait for the reply instead (up to the time-out, in real time).
+    const plat::Application* app = plat::Application::current();
+    return app && app->headless() ? TIMEOUT_MS : 0;
+}
+
 nlohmann::json VrinServer::parseReply(const std::optional<std::string>& reply, const std::string& who) {
     if (!reply || reply->empty()) return nlohmann::json(nlohmann::json::value_t::discarded);
     std::string why;
@@ -90,6 +98,7 @@ VrinRequestPtr VrinServer::postData(const std::string& uri, const nlohmann::json
     req.timeoutMs = VrinSettings::limits().requestTransferMs;
     req.maxBytes = VrinSettings::limits().maxReplyBytes;
     req.maxRedirects = 0; // the server answers where it was asked
+    req.awaitMs = awaitMs();
     request->loader_ = std::make_unique<plat::UrlLoader>(*service);
     request->loader_->load(req, [weak](const plat::UrlResponse& r) {
         auto self = weak.lock();

@@ -31,6 +31,10 @@ public:
     // nests too deeply, see plat::JsonText); a refused text is traced under `who`.
     static nlohmann::json parseReply(const std::optional<std::string>& reply, const std::string& who);
 
+    // How long a transfer to the server, or a movie download, holds up a frame of a headless
+    // run (so that its outcome lands on the same frame in every run); 0 elsewhere.
+    static double awaitMs();
+
     // The form value of a request record: Base64 of its compact UTF-8 JSON.
     static std::string encodeRecord(const nlohmann::json& obj);
 

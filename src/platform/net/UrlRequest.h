@@ -28,6 +28,10 @@ struct UrlRequest {
     // Redirects: at most maxRedirects are followed (0: none), only to the listed schemes.
     long maxRedirects = 5;
     std::string redirectSchemes = "http,https";
+    // How long (real time) the service's pump may block for this network transfer to end, so
+    // that its outcome lands on the same frame however fast frames go by: for runs on a
+    // virtual clock (0: never waited for; the pump returns at once).
+    double awaitMs = 0;
 
     UrlRequest() = default;
     UrlRequest(std::string u) : url(std::move(u)) {} // a plain address is a GET request

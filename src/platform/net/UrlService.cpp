@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -107,6 +109,8 @@ struct UrlService::Core {
         bool tooLarge = false;
         std::string url;
         char errorBuffer[CURL_ERROR_SIZE] = {0};
+        double awaitMs = 0;
+        std::optional<std::chrono::steady_clock::time_point> awaitUntil; // set by the first pump that waits
     };
 
     explicit Core(Scheduler& s) : scheduler(s) {
@@ -192,6 +196,7 @@ struct UrlService::Core {
         auto t = std::make_unique<Transfer>();
         t->maxBytes = req.maxBytes;
         t->timeoutMs = req.timeoutMs;
+        t->awaitMs = req.awaitMs;
         t->url = req.url;
         std::string url = req.url;
         std::string form = UrlRequest::formEncode(req.form);
@@ -272,13 +277,35 @@ struct UrlService::Core {
         deliver(id, std::move(r));
     }
 
-    void pump() {
-        if (transfers.empty()) return;
+    void advance() {
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* m = curl_multi_info_read(multi, &left))
             if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result);
+    }
+
+    // Whether a transfer that asks to be awaited is still running within its wait.
+    bool awaiting() {
+        const auto now = std::chrono::steady_clock::now();
+        bool any = false;
+        for (auto& [id, t] : transfers) {
+            if (t->awaitMs <= 0) continue;
+            if (!t->awaitUntil)
+                t->awaitUntil = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double, std::milli>(t->awaitMs));
+            if (now < *t->awaitUntil) any = true;
+        }
+        return any;
+    }
+
+    void pump() {
+        if (transfers.empty()) return;
+        advance();
+        while (awaiting()) {
+            curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+            advance();
+        }
     }
 
     Scheduler& scheduler;

@@ -15,7 +15,8 @@ namespace plat {
 // per frame (connect it to Application::pump). Every outcome is handed to the main thread with
 // Scheduler::post, so it arrives on a later frame, never inside the call that started the load.
 // Local file reads count as Scheduler background work (headless runs wait for them); network
-// transfers do not. The scheduler must outlive the service.
+// transfers do not, but a request may ask the pump to wait for it (UrlRequest::awaitMs). The
+// scheduler must outlive the service.
 //
 // Local paths: a path without a scheme is relative. It may not be absolute or contain "..";
 // the longest mounted prefix that it starts with is replaced by its folder ("assets/" ->
@@ -42,7 +43,8 @@ public:
     // The file a local path stands for; empty with *error set when the path is refused.
     std::string resolveLocal(const std::string& path, std::string* error) const;
 
-    // Advances the network transfers; returns at once.
+    // Advances the network transfers; returns at once, unless a transfer asks to be awaited:
+    // then it blocks until that one ends or its wait has run out.
     void pump();
     // Loads started and not yet delivered or cancelled.
     size_t pending() const;

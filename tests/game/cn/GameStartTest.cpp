@@ -70,8 +70,7 @@ protected:
     PublisherServer server;
 };
 
-// Configuration, loading screen, sign-in, then the main menu. Replies come in real time while
-// headless frames run as fast as they can, so this looks at the order, not at frame numbers.
+// Configuration, loading screen, sign-in, then the main menu.
 TEST_F(GameStartTest, OnlineStartReachesTheMainMenu) {
     server.script("/quenzel/app_config.php", {{200, R"({"status":"online","err":"","servertime":"1900000000000"})"}});
     server.script("/quenzel/login.php", {{200, R"({"uid":7})"}});
@@ -83,6 +82,41 @@ TEST_F(GameStartTest, OnlineStartReachesTheMainMenu) {
     EXPECT_EQ(paths[1], "/quenzel/login.php");
     EXPECT_EQ(litShare(dir / "black.png"), 0);
     EXPECT_GT(litShare(dir / "menu.png"), 0.8); // the game's own screen
+}
+
+// Under --headless the loopback server's replies land on the same frame in every run, however
+// fast the frames go by in real time and however long the server takes (here 0.8 s, longer
+// than 150 headless frames, the request's time-out): five runs show the same pictures at the
+// same frames, from the configuration's reply through the loading screen's fade to the update
+// offer that the reply asked for.
+TEST_F(GameStartTest, HeadlessOnlineStartIsFrameExact) {
+    PublisherServer::Reply config{
+        200, R"({"status":"online","servertime":"1900000000000","latest":{"version":"2.0","url":"https://example.com/get"}})"};
+    config.delayMs = 800;
+    PublisherServer::Reply login{200, R"({"uid":7})"};
+    login.delayMs = 300;
+    server.script("/quenzel/app_config.php", {config});
+    server.script("/quenzel/login.php", {login});
+    const int frames[] = {6, 9, 14, 30, 60, 200, 230};
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        std::string script;
+        for (int f : frames) script += std::to_string(f) + " screenshot " + shot(("f" + std::to_string(f) + ".png").c_str()) + "\n";
+        ASSERT_EQ(game(235, script), 0) << read(dir / "out.txt");
+        std::vector<std::string> pictures;
+        for (int f : frames) pictures.push_back(read(dir / ("f" + std::to_string(f) + ".png")));
+        runs.push_back(pictures);
+        fs::remove_all(dir / "data");
+    }
+    for (size_t k = 0; k < std::size(frames); ++k) {
+        EXPECT_FALSE(runs[0][k].empty()) << "frame " << frames[k];
+        for (size_t run = 1; run < runs.size(); ++run) EXPECT_TRUE(runs[run][k] == runs[0][k]) << "run " << run << ", frame " << frames[k];
+    }
+    EXPECT_EQ(server.requestsTo("/quenzel/app_config.php").size(), 5u);
+    EXPECT_EQ(server.requestsTo("/quenzel/login.php").size(), 5u);
+    EXPECT_LT(litShare(dir / "f6.png"), 0.01);                              // black while the configuration is fetched
+    EXPECT_TRUE(runs[0][std::size(frames) - 1] != runs[0][std::size(frames) - 3]); // the offer came up
 }
 
 // A channel file the start-up refuses: it stops on a black screen and asks the server nothing.

@@ -28,6 +28,7 @@ public:
         bool hold;            // wait for release() before answering
         std::string location; // a redirect target (status 3xx)
         std::string contentType = "text/plain";
+        int delayMs = 0;      // answers that much later, as a distant server would
     };
     struct Request {
         std::string method;
@@ -139,6 +140,7 @@ private:
                 --holding_;
             }
         }
+        if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
         res.set_content(reply.body, reply.contentType.c_str());

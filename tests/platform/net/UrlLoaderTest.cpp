@@ -39,6 +39,10 @@ public:
             cv_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
             res.set_content("late", "text/plain");
         });
+        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            res.set_content("slow", "text/plain");
+        });
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok", 302); });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(200000, 'b'), "text/plain"); });
         server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
@@ -198,6 +202,38 @@ TEST_F(UrlLoaderTest, ARedirectNotFollowedNamesItsTarget) {
     EXPECT_EQ(held.status, 302);
     EXPECT_EQ(held.redirectUrl, server.url("/ok"));
     EXPECT_EQ(loadOne(UrlRequest(server.url("/ok"))).redirectUrl, "");
+}
+
+// A transfer that asks to be awaited ends within the one pump that meets it (its outcome is
+// then posted), up to its wait; one that does not ask is only advanced.
+TEST_F(UrlLoaderTest, AnAwaitedTransferEndsWithinOnePump) {
+    LocalServer server;
+    struct Case {
+        const char* path;
+        double awaitMs;
+        bool doneAfterOnePump;
+    } cases[] = {{"/slow", 0, false}, {"/slow", 5000, true}, {"/hang", 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.awaitMs));
+        UrlLoader loader(service_);
+        UrlRequest req(server.url(c.path));
+        req.awaitMs = c.awaitMs;
+        bool done = false;
+        loader.load(req, [&](const UrlResponse&) { done = true; });
+        const auto start = std::chrono::steady_clock::now();
+        service_.pump();
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        sched_.dispatch();
+        EXPECT_EQ(done, c.doneAfterOnePump);
+        if (c.awaitMs == 0) {
+            EXPECT_LT(took, 150);
+        }
+        if (!c.doneAfterOnePump && c.awaitMs > 0) {
+            EXPECT_GE(took, c.awaitMs - 1);
+            EXPECT_LT(took, c.awaitMs + 1000);
+        }
+        loader.cancel();
+    }
 }
 
 TEST_F(UrlLoaderTest, FormFieldsAndRawBodies) {
