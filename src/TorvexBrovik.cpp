@@ -14,6 +14,8 @@
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
 #include "dataDef/LevelRecords.h"
+#include "ui/GameController.h"
+#include "ui/hud/GameHud.h"
 #include "platform/core/Application.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
@@ -253,6 +255,33 @@ void TorvexBrovik::onZipComplete() {
             ready.emit();
         });
     });
+}
+
+void TorvexBrovik::onDeactive() {
+    plat::Application* app = app_ ? app_ : plat::Application::current();
+    deactiveConnection_.reset();
+    if (app) activeConnection_ = app->activation.scoped([this](bool active) {
+        if (active) onActive();
+    });
+    AudioHub::setSoundEnabled(false);
+    AudioHub::setMusicEnabled(false);
+    if (auto* hud = dynamic_cast<GameHud*>(GameController::gameHud())) hud->pauseNow();
+    Updater::getInstance().stopFrame();
+}
+
+void TorvexBrovik::onActive() {
+    plat::Application* app = app_ ? app_ : plat::Application::current();
+    activeConnection_.reset();
+    if (app) deactiveConnection_ = app->activation.scoped([this](bool active) {
+        if (!active) onDeactive();
+    });
+    // A popup that muted sound keeps it off until it goes.
+    if (!uiLayer_ || !uiLayer_->popup()) {
+        const auto& profile = Persistent::getPlayerProfile();
+        AudioHub::setSoundEnabled(profile.getString("sound_muted").value_or("f") != "t");
+        AudioHub::setMusicEnabled(profile.getString("music_muted").value_or("f") != "t");
+    }
+    Updater::getInstance().startFrame();
 }
 
 void TorvexBrovik::failStartup(const std::string& path, const std::string& why) {

@@ -59,6 +59,16 @@ public:
     // The facade's start callback.
     void init(bool mute);
 
+    // Offered for the runtime's deactivate and activate events; nothing subscribes them, so the
+    // frame loop keeps running while the app is in the background. onDeactive swaps its
+    // subscription to activation, switches sound and music off, pauses a running run and stops
+    // the frame loop; onActive swaps back, restores both switches from the profile unless a
+    // muting popup is up, and starts the loop again.
+    void onDeactive();
+    void onActive();
+    bool listensForActivation() const { return activeConnection_.connected(); }
+    bool listensForDeactivation() const { return deactiveConnection_.connected(); }
+
     // Start-up stopped at a link of the loading chain: the message shown on the start picture.
     const std::string& startupError() const { return startupError_; }
     bool started() const { return started_; }
@@ -86,6 +96,7 @@ private:
     std::unique_ptr<Persistent> persistent_;
     std::shared_ptr<UILayer> uiLayer_;
     plat::Application* app_ = nullptr;
+    plat::Connection activeConnection_, deactiveConnection_;
     struct Chain;
     std::unique_ptr<Chain> chain_;
 };

@@ -106,6 +106,7 @@ public:
     void key(int code, bool down) { app_->keyEvent.emit(plat::KeyEvent{code, down}); }
 
     plat::Application& app() { return *app_; }
+    TorvexBrovik& root() { return *root_; }
     plat::StageFrame& frame() { return *frame_; }
 
 private:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "AudioHub.h"
 #include "BrovikEventDispatcher.h"
 #include "GameProcess.h"
 #include "Persistent.h"
@@ -29,7 +30,9 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ScorePopup.h"
 #include "util/data/Formatter.h"
+#include "util/data/PlayerProfile.h"
 #include "util/misc/Key.h"
+#include "util/misc/Updater.h"
 
 namespace {
 
@@ -322,6 +325,70 @@ TEST_F(PlayThroughTest, PauseResumeRestartAndBackToTheCourseSelect) {
     game->tapOn(pause->menuButton());
     ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 120));
     EXPECT_EQ(TorvexBrovik::state(), TorvexBrovik::MENU_OPTION_LEVEL_SELECT);
+}
+
+TEST_F(PlayThroughTest, TheActivationHandlersAreOfferedButNotSubscribed) {
+    Updater& updater = Updater::getInstance();
+    auto ticking = [&] {
+        const int t = updater.getTick();
+        game->step(3);
+        return updater.getTick() > t;
+    };
+    // The app goes to the background and back: nothing listens, the loop keeps running.
+    EXPECT_FALSE(game->root().listensForActivation());
+    EXPECT_FALSE(game->root().listensForDeactivation());
+    game->app().activation.emit(false);
+    EXPECT_TRUE(ticking());
+    EXPECT_TRUE(AudioHub::soundEnabled());
+    game->app().activation.emit(true);
+
+    // Called during a run, the handler mutes, pauses the run and stops the loop until the app
+    // is activated again; then the two handlers take turns on the activation events.
+    play();
+    next();
+    ASSERT_TRUE(game->until([&] { return run()->game()->hasStarted(); }, 400));
+    game->root().onDeactive();
+    EXPECT_FALSE(AudioHub::soundEnabled());
+    EXPECT_FALSE(AudioHub::musicEnabled());
+    EXPECT_TRUE(run()->game()->paused());
+    EXPECT_FALSE(ticking());
+    EXPECT_TRUE(game->root().listensForActivation());
+    EXPECT_FALSE(game->root().listensForDeactivation());
+
+    game->app().activation.emit(true);
+    EXPECT_TRUE(ticking());
+    EXPECT_TRUE(game->root().listensForDeactivation());
+    EXPECT_FALSE(game->root().listensForActivation());
+    auto pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    EXPECT_FALSE(AudioHub::soundEnabled()) << "the pause popup keeps sound off while it is up";
+
+    game->app().activation.emit(false);
+    EXPECT_FALSE(ticking());
+    game->app().activation.emit(true);
+    EXPECT_TRUE(ticking());
+    game->tapOn(pause->resumeButton());
+    untilNoPopup();
+    EXPECT_FALSE(run()->game()->paused());
+    EXPECT_TRUE(AudioHub::soundEnabled());
+    EXPECT_TRUE(AudioHub::musicEnabled());
+
+    // Back on the course select, without a popup, the activation restores both switches from
+    // the profile.
+    game->app().activation.emit(false);
+    pause = untilPopup<PausePanel>();
+    ASSERT_TRUE(pause);
+    game->app().activation.emit(true);
+    game->tapOn(pause->menuButton());
+    ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 120));
+    untilNoPopup();
+    Persistent::getPlayerProfile().setValue("music_muted", "t");
+    game->app().activation.emit(false);
+    EXPECT_FALSE(AudioHub::soundEnabled());
+    game->app().activation.emit(true);
+    EXPECT_TRUE(AudioHub::soundEnabled());
+    EXPECT_FALSE(AudioHub::musicEnabled());
+    EXPECT_TRUE(ticking());
 }
 
 } // namespace
