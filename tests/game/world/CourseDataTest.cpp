@@ -221,3 +221,49 @@ TEST_F(CourseBuildTest, DynamicBodiesTakeTheirShapes) {
     b2Body* c = f.makeDynamicBody({.shape = LevelFactoryBase::shapeNamed("circle"), .w = 8, .h = 99});
     EXPECT_FLOAT_EQ(c->GetFixtureList()->GetShape()->m_radius, 0.8f);
 }
+
+TEST_F(CourseBuildTest, ACylinderObstacleFallsAndRestsOnTheGround) {
+    start(objects(obj("checkp_1", 0, 40)), flat(-1000, 2000));
+    untilCreated();
+    Level& level = *run->game().getLevel();
+    auto& factory = dynamic_cast<LevelFactory&>(*level.getFactory());
+    std::vector<std::shared_ptr<LevelObject>> made;
+    for (int i = 0; i < 8; ++i) made.push_back(factory.makeCylinderObstacle(300 + 40 * i, 60));
+    for (auto& o : made) {
+        ASSERT_TRUE(o->body && o->mesh);
+        EXPECT_EQ(o->body->GetType(), b2_dynamicBody);
+        const b2Shape* shape = o->body->GetFixtureList()->GetShape();
+        EXPECT_EQ(shape->GetType(), b2Shape::e_circle);
+        EXPECT_FLOAT_EQ(shape->m_radius, 0.4f);
+        EXPECT_EQ(o->mesh->material, factory.getDefaultDynamicMaterial());
+        EXPECT_GE(o->mesh->position.z, -4);
+        EXPECT_LT(o->mesh->position.z, 4);
+        // A closed cylinder of radius 4 and length 48 along z: 10 sides of two triangles and
+        // two caps of 10.
+        const auto& g = *o->mesh->geometry;
+        EXPECT_EQ(g.triangleCount(), 40u);
+        float rMax = 0, zMin = 0, zMax = 0;
+        for (size_t v = 0; v < g.vertexCount(); ++v) {
+            rMax = std::max(rMax, std::hypot(g.positions[3 * v], g.positions[3 * v + 1]));
+            zMin = std::min(zMin, g.positions[3 * v + 2]);
+            zMax = std::max(zMax, g.positions[3 * v + 2]);
+        }
+        EXPECT_NEAR(rMax, 4, 1e-5);
+        EXPECT_FLOAT_EQ(zMin, -24);
+        EXPECT_FLOAT_EQ(zMax, 24);
+        level.addObject(o);
+    }
+    double depths = 0;
+    for (auto& o : made) depths += std::abs(o->mesh->position.z - made[0]->mesh->position.z);
+    EXPECT_GT(depths, 0) << "each at a depth of its own";
+    for (int f = 0; f < 150; ++f) run->frame();
+    // Dropped from 60, each lies on the ground at y 0 with its mesh on its body.
+    for (auto& o : made) {
+        EXPECT_NEAR(o->mesh->position.y, 4, 0.5);
+        EXPECT_NEAR(o->pos.y, o->mesh->position.y, 1e-9);
+    }
+    // A reset puts it back where it was made.
+    level.resetToCheckPointByOrder(0);
+    EXPECT_NEAR(made[0]->mesh->position.x, 300, 1e-4);
+    EXPECT_NEAR(made[0]->mesh->position.y, 60, 1e-4);
+}

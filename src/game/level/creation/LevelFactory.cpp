@@ -21,6 +21,7 @@
 #include "game/level/objects/HangingBoard.h"
 #include "game/level/objects/LevelCompletePanelPos.h"
 #include "game/level/objects/MovingRoller.h"
+#include "game/level/objects/PrimitiveGeometry.h"
 #include "game/level/objects/Roller.h"
 #include "game/level/objects/SnowGroomerObstacle.h"
 #include "game/level/objects/TelephoneBoothObstacle.h"
@@ -260,6 +261,19 @@ std::shared_ptr<LevelObject> LevelFactory::makeFinishSign(Vec3& pos, const Vec3&
     sign->rotation = {0, 0, 0};
     _game->getGraphicsComponents().addChild(sign);
     return nullptr;
+}
+
+std::shared_ptr<LevelObject> LevelFactory::makeCylinderObstacle(double x, double y) {
+    auto o = std::make_shared<LevelObject>();
+    const double depth = -4 + _game->random().next() * 8;
+    o->mesh = std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::cylinder(CYLINDER_RADIUS, CYLINDER_LENGTH, 10, true, true),
+                                                  getDefaultDynamicMaterial());
+    o->mesh->position = {x, y, depth};
+    o->body = makeDynamicBody({.x = x, .y = y, .shape = BodyShape::Circle, .w = CYLINDER_RADIUS});
+    // Its start pose, for the resets.
+    Vec3 pos{x, y, depth};
+    o->LevelObject::setup(pos, {0, 0, 0}, {2 * CYLINDER_RADIUS, 2 * CYLINDER_RADIUS, CYLINDER_LENGTH}, _level->getWorld(), this);
+    return o;
 }
 
 std::shared_ptr<LevelObject> LevelFactory::makeLevelCompletePos(Vec3& pos, const Vec3& rot, const Vec3& size) {

@@ -23,6 +23,13 @@ public:
     // the course; so does a list without a checkpoint.
     void parseObjects(const std::string& text) override;
 
+    // A plain cylinder obstacle at world (x, y), made by no entry of the object list: a
+    // rolling circle body of radius 4 with a closed 48-long cylinder along z in the default
+    // material, at a random depth from -4 to 4. The caller adds it to the level.
+    static constexpr double CYLINDER_RADIUS = 4;
+    static constexpr double CYLINDER_LENGTH = 48;
+    std::shared_ptr<LevelObject> makeCylinderObstacle(double x, double y);
+
     // "1,2,3" into three finite numbers; false for anything else.
     static bool parseTriple(const std::string& text, Vec3* out);
     // The maker for a name (first matching prefix); null when none matches.
