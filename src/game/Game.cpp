@@ -73,8 +73,10 @@ Game::Game(IGameHud* hud, RunServices services) : _services(std::move(services))
     _graphicsComponents.fog = {true, 25, _camera->camera()->farPlane * 0.7, _levelData ? _levelData->fogColor : 0u};
     _scene->fog = _graphicsComponents.fog;
     _graphicsComponents.shadowMap = true;
+    _scene->lights = _graphicsComponents.lightPicker;
 
     makeView();
+    _graphicsComponents.view = _view;
     _fxManager = std::make_unique<FXManager>(&_graphicsComponents, _levelData ? _levelData->environment : "");
     _fxManager->makeParticles();
 
@@ -287,6 +289,7 @@ void Game::kill() {
     _killed = true;
     if (_tasks) _tasks->cancelAll();
     if (_services.stage) plat::render3d::View3DSlot::detach(*_services.stage);
+    _graphicsComponents.view.reset();
     if (_view) {
         _view->releaseGpu();
         _view.reset();

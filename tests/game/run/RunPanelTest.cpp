@@ -87,6 +87,11 @@ TEST_F(RunPanelTest, CourseSelectNextLoadingCountdownAndTheRunOnScreen) {
     EXPECT_TRUE(game()->scene()->lights.empty()) << "the sun only casts shadows";
     ASSERT_TRUE(game()->scene()->shadowLight);
     EXPECT_DOUBLE_EQ(game()->scene()->shadowLight->shadowEpsilon, 0.25);
+    // The holder hands on the view that drew the frame, and lights nothing.
+    const GraphicsComponents& holder = game()->getGraphicsComponents();
+    EXPECT_EQ(holder.view, game()->view());
+    EXPECT_TRUE(holder.lightPicker.empty());
+    EXPECT_FALSE(holder.sunLight);
 
     // Leaving frees the run and gives the menus their frame rate back.
     TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_LEVEL_SELECT);
