@@ -28,8 +28,10 @@ struct Persistent::State {
 };
 
 std::unique_ptr<Persistent::State>& Persistent::holder() {
-    static std::unique_ptr<State> s;
-    return s;
+    // Never destroyed: a store object that ends after the statics (one owned by another
+    // static) still finds its state to close, instead of a destroyed holder.
+    static auto* s = new std::unique_ptr<State>();
+    return *s;
 }
 
 namespace {
