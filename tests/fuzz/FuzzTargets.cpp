@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "ReplyTarget.h"
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,8 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
         if (e.path().extension() == ".inputs") inputs.seeds.push_back(readFile(e.path()));
     inputs.seeds.push_back("30 key down Up\n60 key up Up\n45 tap 400 240\n50 touch down 100 400\n90 screenshot out.png\n200 quit\n");
     targets.push_back(std::move(inputs));
+
+    targets.push_back(makeReplyTarget(workDir));
 
     for (FuzzTarget& t : targets) std::erase_if(t.seeds, [](const std::string& s) { return s.empty(); });
     return targets;

@@ -139,7 +139,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(crashes, ec);
 
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, onCrash);
+    // The crash handler runs on a stack of its own, so that a stack overflow keeps its input too.
+    static std::vector<char> handlerStack(1 << 16);
+    stack_t alt{};
+    alt.ss_sp = handlerStack.data();
+    alt.ss_size = handlerStack.size();
+    sigaltstack(&alt, nullptr);
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) {
+        struct sigaction sa {};
+        sa.sa_handler = onCrash;
+        sa.sa_flags = SA_ONSTACK;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
     std::signal(SIGALRM, onHang);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
 
