@@ -2,10 +2,14 @@
 // frames, as a course reported broken with a reason that names the object and the value.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "WorldFixture.h"
 #include "game/level/creation/CourseLimits.h"
+#include "game/level/objects/LevelObject.h"
 
 using namespace course;
 
@@ -102,6 +106,54 @@ TEST_F(HostileCourseTest, CountsBeyondWhatACourseMayHold) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT(brokenReason(c.objects, c.statics, c.mesh), ::testing::HasSubstr(c.expected));
     }
+}
+
+// Every kind that makes an object counts against the limit of exactly one group.
+TEST(CourseLimitsTest, EveryKindHasOneGroup) {
+    using O = LevelObject;
+    const std::string kinds[] = {O::TYPE_PICKUP_SCORE, O::TYPE_CHECKPOINT, O::TYPE_CAR, O::TYPE_BOAT, O::TYPE_TELEPHONEBOOTH,
+                                 O::TYPE_SNOW_GROOMER, O::TYPE_DEATH, O::TYPE_CONTAINER, O::TYPE_BARREL, O::TYPE_TIRE,
+                                 O::TYPE_BOARD, O::TYPE_TIPPING_BOARD, O::TYPE_ROLLER, O::TYPE_MOVING_ROLLER,
+                                 O::TYPE_BREAKABLE_WALL, O::TYPE_HANGING_BOARD, O::TYPE_GOAL, O::TYPE_FINISH_SIGN,
+                                 O::TYPE_LEVEL_COMPLETE_PANEL, O::TYPE_PORTAL};
+    size_t listed = 0;
+    for (const auto& g : CourseLimits::kindGroups()) listed += g.prefixes.size();
+    EXPECT_EQ(listed, std::size(kinds));
+    for (const std::string& kind : kinds) {
+        int groups = 0;
+        for (const auto& g : CourseLimits::kindGroups()) groups += static_cast<int>(std::count(g.prefixes.begin(), g.prefixes.end(), kind));
+        EXPECT_EQ(groups, 1) << kind;
+    }
+}
+
+// A course holding more of a group than one tick can step within its frame is refused whole,
+// the reason naming the group and the count; at the limits it runs.
+TEST_F(HostileCourseTest, KindsBeyondWhatATickCanStep) {
+    const auto& groups = CourseLimits::kindGroups();
+    // n entries of a kind, one every 40 units along the course.
+    auto many = [](const std::string& kind, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += obj(kind + "_" + std::to_string(i), 100 + 40.0 * static_cast<double>(i), 20, 0, 30, 30);
+        return s;
+    };
+    // The road's checkpoint and goal are markers too.
+    auto road = [&](const CourseLimits::KindGroup& g) {
+        return std::count(g.prefixes.begin(), g.prefixes.end(), LevelObject::TYPE_CHECKPOINT) ? size_t{2} : size_t{0};
+    };
+    std::string atTheLimits;
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.what);
+        const std::string kind = g.prefixes.back();
+        const size_t n = g.max + 1 - road(g);
+        atTheLimits += many(kind + "_at", n - 1);
+        EXPECT_THAT(brokenReason(objects(ROAD + many(kind, n)), FLAT),
+                    ::testing::HasSubstr("holds " + std::to_string(g.max + 1) + " " + g.what + " (" + g.prefixes.front()));
+        EXPECT_THAT(run->hud().brokenMessage, ::testing::HasSubstr("more than the " + std::to_string(g.max) + " a course may hold"));
+    }
+    // 2,000 motorised rollers would take many frames to step each tick.
+    EXPECT_THAT(brokenReason(objects(ROAD + many(LevelObject::TYPE_ROLLER, 2000)), FLAT),
+                ::testing::HasSubstr("the object list holds 2000 motorised and jointed bodies"));
+    EXPECT_EQ(brokenReason(objects(ROAD + atTheLimits), FLAT), "");
 }
 
 TEST_F(HostileCourseTest, GroundThatIsMissingOrFarOff) {

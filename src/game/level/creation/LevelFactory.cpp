@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -101,6 +103,14 @@ void LevelFactory::parseObjects(const std::string& text) {
     if (count > CourseLimits::MAX_OBJECTS)
         return fail("the object list holds " + std::to_string(count) + " objects, more than the " +
                     std::to_string(CourseLimits::MAX_OBJECTS) + " a course may hold");
+    // The kinds are counted before anything is made: a course that could not keep its frames
+    // is refused whole.
+    std::vector<std::string> kinds;
+    for (pugi::xml_node obj : root.children("obj")) {
+        std::string prefix;
+        if (makerFor(obj.child("name").text().get(), &prefix)) kinds.push_back(prefix);
+    }
+    if (const std::string why = CourseLimits::tooMany(kinds); !why.empty()) return fail(why);
     int index = 0;
     bool hasCheckpoint = false;
     for (pugi::xml_node obj : root.children("obj")) {
