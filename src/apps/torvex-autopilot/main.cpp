@@ -21,11 +21,23 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const USAGE = "usage: torvex-autopilot --course ID [--write FILE] [--from FILE] [--no-search] [--max-runs N]\n"
-                          "                        [--assets DIR] [--seed N] [--max-ticks N] [--trace FILE] [--verbose]\n"
+                          "                        [--time-budget SECONDS] [--assets DIR] [--seed N] [--max-ticks N]\n"
+                          "                        [--trace FILE] [--verbose]\n"
                           "  --write FILE  store the best run as a driving script (its settings are the starting point\n"
                           "                of the search when the file already holds a run)\n"
                           "  --from FILE   start from the settings stored in another script\n"
-                          "  --trace FILE  write what the car did and what was pressed, one line a tick, for every run\n";
+                          "  --time-budget SECONDS  give up after this long (default 300): exit 3, nothing written\n"
+                          "  --trace FILE  write what the car did and what was pressed, one line a tick, for every run\n"
+                          "A long search shows where it is on stderr every 10 seconds.\n";
+
+// A number of seconds above 0 and at most a million, and nothing else.
+bool readSeconds(const std::string& text, double* out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(v > 0 && v <= 1e6)) return false;
+    *out = v;
+    return true;
+}
 
 int usage(const std::string& why) {
     std::cerr << "torvex-autopilot: " << why << "\n" << USAGE;
@@ -42,6 +54,7 @@ int main(int argc, char** argv) {
     long long &seed = run.seed, &maxTicks = run.maxTicks;
     std::string writePath, fromPath, tracePath;
     long long maxRuns = 400;
+    double timeBudget = AutopilotDriveOptions::DEFAULT_TIME_BUDGET;
     bool search = true, verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -62,6 +75,9 @@ int main(int argc, char** argv) {
         } else if (a == "--max-runs") {
             if (!value(&v) || !DriverCommon::readNumber(v, &maxRuns) || maxRuns < 1 || maxRuns > 100000)
                 return usage("--max-runs needs a whole number from 1 to 100000");
+        } else if (a == "--time-budget") {
+            if (!value(&v) || !readSeconds(v, &timeBudget))
+                return usage("--time-budget needs a number of seconds above 0, at most 1000000");
         } else if (a == "--no-search") {
             search = false;
         } else if (a == "--verbose") {
@@ -92,6 +108,8 @@ int main(int argc, char** argv) {
     AutopilotDriveOptions options;
     options.search = search;
     options.maxRuns = static_cast<int>(maxRuns);
+    options.timeBudget = timeBudget;
+    options.progress = [](const std::string& line) { std::cerr << "torvex-autopilot: " << line << std::endl; };
     if (verbose) options.log = [](const std::string& line) { std::cerr << line << std::endl; };
     std::ofstream trace;
     if (!tracePath.empty()) {
@@ -128,6 +146,12 @@ int main(int argc, char** argv) {
     }
     std::cout << DriverCommon::jsonLine(best.report) << std::endl;
     if (best.broken) return 1;
+    if (best.outOfTime) {
+        std::cerr << "torvex-autopilot: the search of " << course << " ran out of its time budget of " << timeBudget
+                  << " s (--time-budget); the best run so far is printed above"
+                  << (writePath.empty() ? "" : ", " + writePath + " is left as it was") << "\n";
+        return 3;
+    }
     if (!writePath.empty()) {
         if (!best.qualifies()) {
             std::cerr << "torvex-autopilot: no run of " << course << " reached the goal with at most "

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const USAGE = "usage: torvex-drive --course ID (--inputs FILE | --autopilot) [--seed N] [--record FILE] [--json]\n"
-                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--quiet]\n";
+                          "                    [--zip PATH] [--assets DIR] [--max-ticks N] [--quiet]\n"
+                          "  --autopilot  drive with the autopilot, searching its settings; the search gives up after\n"
+                          "               300 s (exit 3) and shows where it is on stderr every 10 s\n";
 
 int usage(const std::string& why) {
     std::cerr << "torvex-drive: " << why << "\n" << USAGE;
@@ -151,12 +153,19 @@ int main(int argc, char** argv) {
     std::vector<int> samples;
     if (autopilot) {
         AutopilotSearch::Outcome best;
-        if (!runAutopilot(settings, AutopilotDriveOptions(), &best, &error)) {
+        AutopilotDriveOptions options;
+        if (!quiet) options.progress = [](const std::string& line) { std::cerr << "torvex-drive: " << line << std::endl; };
+        if (!runAutopilot(settings, options, &best, &error)) {
             std::cerr << "torvex-drive: " << error << "\n";
             return 2;
         }
         std::cout << DriverCommon::jsonLine(best.report) << std::endl;
         if (best.broken) rc = 1;
+        if (best.outOfTime) {
+            std::cerr << "torvex-drive: the autopilot's search ran out of its time budget of " << options.timeBudget
+                      << " s; the best run so far is printed above\n";
+            rc = 3;
+        }
         samples = best.ghost;
     } else {
         HeadlessRun drive(settings);

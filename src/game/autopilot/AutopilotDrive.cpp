@@ -14,7 +14,9 @@ bool runAutopilot(const HeadlessRun::Settings& settings, const AutopilotDriveOpt
     if (!options.params.empty() && !AutopilotParams::parse(options.params, &start, error)) return false;
     AutopilotSearch::Options so;
     so.maxRuns = options.maxRuns;
+    so.timeBudget = options.timeBudget;
     so.log = options.log;
+    so.progress = options.progress;
     so.trace = options.trace;
     AutopilotSearch search(settings, so);
     if (!options.search) {
@@ -23,10 +25,11 @@ bool runAutopilot(const HeadlessRun::Settings& settings, const AutopilotDriveOpt
     }
     *outcome = search.search(start);
     // The search finds the best near where it starts; the defaults may lead somewhere better.
-    if (!(start == AutopilotParams()) && !outcome->broken) {
+    if (!(start == AutopilotParams()) && !outcome->broken && !search.outOfTime()) {
         AutopilotSearch::Outcome fresh = search.search(AutopilotParams());
         if (fresh.cost() < outcome->cost()) *outcome = std::move(fresh);
     }
+    outcome->outOfTime = search.outOfTime();
     return true;
 }
 

@@ -21,7 +21,7 @@ constexpr double ZONE_ENDS[] = {0, 250};
 } // namespace
 
 double AutopilotSearch::Outcome::cost() const {
-    if (broken) return 1e12;
+    if (broken || outOfTime) return 1e12;
     if (qualifies()) return netTime + 3000.0 * resets;
     // Far behind any finished run; the farther it got cleanly, the better.
     return 1e9 - cleanX + (reachedGoal ? 0 : 1e6) + resets * 1e3;
@@ -36,6 +36,28 @@ void AutopilotSearch::note(const std::string& line) const {
     if (_options.log) _options.log(line);
 }
 
+bool AutopilotSearch::budgetLeft() {
+    if (!_outOfTime && _options.timeBudget > 0 && elapsed() > _options.timeBudget) _outOfTime = true;
+    return !_outOfTime && _runs < _options.maxRuns;
+}
+
+void AutopilotSearch::noteBest(const Outcome& best) {
+    _best = std::string("goal ") + (best.reachedGoal ? "yes" : "no") + ", resets " + std::to_string(best.resets) + ", time " +
+            std::to_string(best.finalTime) + " ms";
+}
+
+void AutopilotSearch::showProgress(int tick) {
+    if (!_options.progress) return;
+    const Clock::time_point now = Clock::now();
+    if (std::chrono::duration<double>(now - _lastProgress).count() < _options.progressEvery) return;
+    _lastProgress = now;
+    std::string line = "run " + std::to_string(_runs) + ", tick " + std::to_string(tick) + ", " +
+                       std::to_string(NumberConversion::toInt(elapsed())) + " s";
+    if (_options.timeBudget > 0) line += " of " + std::to_string(NumberConversion::toInt(std::ceil(_options.timeBudget))) + " s";
+    line += "; best so far: " + (_best.empty() ? std::string("none yet") : _best);
+    _options.progress(line);
+}
+
 AutopilotSearch::Outcome AutopilotSearch::runOnce(const AutopilotParams& params) {
     ++_runs;
     Outcome out;
@@ -47,7 +69,14 @@ AutopilotSearch::Outcome AutopilotSearch::runOnce(const AutopilotParams& params)
     {
         HeadlessRun run(_base);
         pilot.attach(run);
-        run.runToEnd();
+        while (run.frame()) {
+            // A run of a slow course can take long: the budget holds inside a run too.
+            if (_options.timeBudget > 0 && elapsed() > _options.timeBudget) {
+                _outOfTime = out.outOfTime = true;
+                break;
+            }
+            showProgress(run.game().getGameTick());
+        }
         out.report = run.report();
         out.broken = out.report.contains("broken");
         if (Config::recordingEnabled) out.ghost = run.game().ghostRecorder().getNewData();
@@ -71,6 +100,7 @@ bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Out
         Outcome o = runOnce(p);
         if (better(o, *best)) {
             *best = std::move(o);
+            noteBest(*best);
             improved = true;
             note(std::string(what) + ": " + best->params.toText() + " -> goal " + (best->reachedGoal ? "yes" : "no") +
                  ", resets " + std::to_string(best->resets) + ", time " + std::to_string(best->finalTime) + ", clean to " +
@@ -83,10 +113,11 @@ bool AutopilotSearch::tryAll(const std::vector<AutopilotParams>& candidates, Out
 AutopilotSearch::Outcome AutopilotSearch::search(const AutopilotParams& start) {
     _tried.insert(start.toText());
     Outcome best = runOnce(start);
+    if (!best.outOfTime) noteBest(best);
     note("start: " + start.toText() + " -> goal " + (best.reachedGoal ? "yes" : "no") + ", resets " +
          std::to_string(best.resets) + ", time " + std::to_string(best.finalTime) + ", clean to " +
          std::to_string(NumberConversion::toInt(best.cleanX)));
-    if (best.broken) return best;
+    if (best.broken || best.outOfTime) return best;
     // Each stage can open the way for another, so they take turns while any of them helps.
     for (int round = 0; round < 4 && budgetLeft(); ++round) {
         bool changed = tuneWholeCourse(&best);

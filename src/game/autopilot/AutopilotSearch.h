@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +33,8 @@ public:
         // Where the first trouble began: the x the car was at when it came to grief.
         double troubleX = 0;
         bool broken = false;
+        // The search's time ran out before this run (or the search) was done.
+        bool outOfTime = false;
 
         bool qualifies() const { return reachedGoal && resets <= MAX_RESETS; }
         // Smaller is better: qualifying runs by net time (a reset weighs 3 s), then the others by
@@ -41,7 +44,13 @@ public:
 
     struct Options {
         int maxRuns = 400;
-        std::function<void(const std::string&)> log; // progress lines; none when unset
+        // Wall time the whole search may take, in seconds (0: no limit). A run still going when
+        // it runs out is stopped there and does not count.
+        double timeBudget = 0;
+        std::function<void(const std::string&)> log; // a line for every better run; none when unset
+        // On a long search, a line at most every progressEvery seconds (where it is, the best so far).
+        std::function<void(const std::string&)> progress;
+        double progressEvery = 10;
         // Every decision of every run, for tracing a drive.
         std::function<void(int tick, const Autopilot::State&, const Autopilot::Decision&)> trace;
     };
@@ -53,11 +62,17 @@ public:
     // The best run found from `start`.
     Outcome search(const AutopilotParams& start);
     int runs() const { return _runs; }
+    bool outOfTime() const { return _outOfTime; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool better(const Outcome& a, const Outcome& b) const { return a.cost() < b.cost(); }
     void note(const std::string& line) const;
-    bool budgetLeft() const { return _runs < _options.maxRuns; }
+    bool budgetLeft();
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - _started).count(); }
+    void showProgress(int tick);
+    void noteBest(const Outcome& best);
     // Tries each candidate; keeps the best one if it beats `best`. True when it did.
     bool tryAll(const std::vector<AutopilotParams>& candidates, Outcome* best, const char* what);
     // The stages of the search; each true when it improved *best.
@@ -69,4 +84,8 @@ private:
     Options _options;
     int _runs = 0;
     std::set<std::string> _tried;
+    Clock::time_point _started = Clock::now();
+    Clock::time_point _lastProgress = _started;
+    bool _outOfTime = false;
+    std::string _best; // the best run so far, in words, for the progress lines
 };

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "WorldFixture.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotSearch.h"
@@ -90,6 +94,43 @@ TEST_F(AutopilotRunTest, SearchKeepsTheBestRunWithinItsBudget) {
     EXPECT_TRUE(best.qualifies()) << best.params.toText();
     EXPECT_LT(best.cost(), start.cost());
     EXPECT_EQ(replay(s, best.script), best.report);
+}
+
+TEST_F(AutopilotRunTest, SearchStopsWhenItsTimeRunsOutAndShowsWhereItIs) {
+    // A wall far too high to climb: the search tries setting after setting, hundreds of runs.
+    const std::string statics = flat(-1000, 3000) + piece({{800, 0}, {900, 0}, {900, 600}, {800, 600}});
+    const HeadlessRun::Settings s = prepare(objects(obj("checkp_1", 200, 40) + obj("goal_1", 2000, 0)), statics, 700);
+    struct Case {
+        const char* name;
+        double budget;
+    } cases[] = {
+        {"no time at all: the first run stops at its first frame", 1e-9},
+        {"time for a few runs", 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutopilotSearch::Options opt;
+        opt.timeBudget = c.budget;
+        opt.progressEvery = 0; // a line at every chance
+        std::vector<std::string> lines;
+        opt.progress = [&](const std::string& line) { lines.push_back(line); };
+        AutopilotSearch search(s, opt);
+        const AutopilotSearch::Outcome best = search.search({});
+        EXPECT_TRUE(search.outOfTime());
+        EXPECT_LT(search.runs(), opt.maxRuns);
+        if (search.runs() == 1) {
+            // The stopped run is no result.
+            EXPECT_TRUE(best.outOfTime);
+            EXPECT_FALSE(best.reachedGoal);
+        } else {
+            // A run the budget stopped never replaces one that finished.
+            EXPECT_FALSE(best.outOfTime);
+            EXPECT_EQ(replay(s, best.script), best.report);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_THAT(lines.front(), ::testing::MatchesRegex("run 1, tick -?[0-9]+, 0 s of 1 s; best so far: none yet"));
+            EXPECT_THAT(lines.back(), ::testing::MatchesRegex("run [0-9]+, tick -?[0-9]+, [01] s of 1 s; best so far: goal no, resets [0-9]+, time [0-9]+ ms"));
+        }
+    }
 }
 
 TEST_F(AutopilotRunTest, TheProfileHoldsTheCourseObjectsButNotTheCar) {

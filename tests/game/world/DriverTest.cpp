@@ -139,3 +139,21 @@ TEST_F(DriverProgramTest, HostileNamesAndEndlessFilesEndCleanly) {
         }
     }
 }
+
+// 2,000 motorised rollers: the autopilot's run of such a course ends at once with the reason,
+// where each tick would have cost several frames and the search would have gone on for hours.
+TEST_F(DriverProgramTest, TheAutopilotOnACourseBeyondTheLimitsEndsWithItsReason) {
+    ASSERT_TRUE(std::filesystem::exists(driver())) << "no driver at " << driver();
+    std::string rollers;
+    for (int i = 0; i < 2000; ++i) rollers += course::obj("roller_" + std::to_string(i), 300 + 40 * i, 20, 0, 40, 40);
+    CourseZip zip;
+    zip.add("t01/level_T01_statics.obj", course::flat(-1000, 90000));
+    zip.add("t01/level_T01_objs.xml", course::objects(course::obj("checkp_1", 0, 40) + rollers + course::obj("goal_1", 85000, 0)));
+    zip.add("t01/level_T01_gfx_ground.obj", course::GROUP_MESH);
+    ASSERT_TRUE(zip.write(dir_ + "/t01.zip"));
+    std::string out, err;
+    EXPECT_EQ(runDriver("--course T01 --zip " + dir_ + "/t01.zip --autopilot --assets " + dir_ + " --quiet", &out, &err), 1) << err;
+    const nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << out;
+    EXPECT_THAT(report.value("broken", ""), ::testing::HasSubstr("holds 2000 motorised and jointed bodies"));
+}
