@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCourse.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
 #include "TestZip.h"
@@ -97,16 +98,6 @@ std::string heaviestObjects(bool heaped, int* laid) {
     return s + "</objects>\n";
 }
 
-std::string flatGround(double x0, double x1) {
-    std::string s;
-    for (double x = x0; x < x1; x += 1000) {
-        for (auto [px, py] : {std::pair{x, -200.0}, {x + 1000, -200.0}, {x + 1000, 0.0}, {x, 0.0}})
-            s += "v " + number(px) + " " + number(py) + " 0\n";
-        s += "f 1 2 3 4\n";
-    }
-    return s;
-}
-
 struct Fixture {
     std::string dir;
     std::unique_ptr<HeadlessRun> run;
@@ -122,7 +113,7 @@ struct Fixture {
         dir = pattern;
         const std::vector<TestZip::Item> items = {
             {"h/", "", true},
-            {"h/level_H_statics.obj", flatGround(-2000, 4000)},
+            {"h/level_H_statics.obj", benchcourse::flatGround(-2000, 4000)},
             {"h/level_H_objs.xml", heaviestObjects(heaped, &laid)},
             {"h/level_H_gfx_ground.obj", "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n"},
         };
@@ -143,17 +134,10 @@ struct Fixture {
         s.mounts.push_back({"assets/", assetDir()});
         s.dataDir = dir;
         // Back to the start every 150 ticks, so the vehicle keeps ploughing into the heaps.
-        std::string script = "0 up on\n";
-        for (int t = 150; t < 100000; t += 150) script += std::to_string(t) + " reset\n";
-        s.inputs.parse(script, &error);
+        if (!s.inputs.parse(benchcourse::ploughScript(100000), &error)) return;
         run = std::make_unique<HeadlessRun>(s);
-        // A course the limits refuse, or one that does not build, ends the run: say so.
-        while (!run->game().isCreated()) {
-            if (!run->frame()) {
-                error = "the heaviest course did not build: " + run->brokenReason();
-                return;
-            }
-        }
+        // A course the limits refuse ends the run: say so.
+        if (error = benchcourse::build(*run); !error.empty()) return;
     }
     ~Fixture() {
         run.reset();

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCourse.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
 #include "dataDef/LevelData.h"
@@ -33,16 +34,6 @@ public:
     }
 };
 
-std::string flatGround(double x0, double x1) {
-    std::string s;
-    for (double x = x0; x < x1; x += 1000) {
-        for (auto [px, py] : {std::pair{x, -200.0}, {x + 1000, -200.0}, {x + 1000, 0.0}, {x, 0.0}})
-            s += "v " + std::to_string(px) + " " + std::to_string(py) + " 0\n";
-        s += "f 1 2 3 4\n";
-    }
-    return s;
-}
-
 // The countdown takes about 100 frames.
 constexpr int MAX_COUNTDOWN_FRAMES = 1000;
 
@@ -60,7 +51,7 @@ struct Fixture {
         dir = pattern;
         // The vehicle is sent back every 150 ticks and never gets far; the ground stays inside
         // the course limits.
-        const std::string statics = flatGround(-1000, 20000);
+        const std::string statics = benchcourse::flatGround(-1000, 20000);
         const std::string objs = "<objects><obj><name>checkp_1</name><pos>0,40,0</pos><rot>0,0,0</rot><size>1,1,1</size></obj></objects>";
         int err = 0;
         zip_t* z = zip_open((dir + "/course.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -77,19 +68,10 @@ struct Fixture {
         s.maxTicks = 100000000;
         s.mounts.push_back({"course/", dir});
         s.dataDir = dir;
-        std::string error;
         // Back to the start every 150 ticks, so the vehicle keeps ploughing into the piles.
-        std::string script = "0 up on\n";
-        for (int t = 150; t < 3000000; t += 150) script += std::to_string(t) + " reset\n";
-        s.inputs.parse(script, &error);
+        if (!s.inputs.parse(benchcourse::ploughScript(3000000), &error)) return;
         run = std::make_unique<HeadlessRun>(s);
-        // A broken course ends the run (and a slow one counts as broken): say so, never wait on.
-        while (!run->game().isCreated()) {
-            if (!run->frame()) {
-                error = "the bench course did not build: " + run->brokenReason();
-                return;
-            }
-        }
+        if (error = benchcourse::build(*run); !error.empty()) return;
 
         // Four piles of ten crates along the road, all within reach of the vehicle.
         Level& level = *run->game().getLevel();
