@@ -105,7 +105,7 @@ void BM_GameTicks(benchmark::State& state) {
     for (auto _ : state) f.run->frame();
     state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameTicks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_RunFrameVsBareStep(benchmark::State& state) {
     Fixture f;
@@ -127,6 +127,6 @@ void BM_RunFrameVsBareStep(benchmark::State& state) {
     state.counters["bare_step_us"] = stepNs / n / 1000;
     state.counters["frame_over_step"] = stepNs > 0 ? frameNs / stepNs : 0;
 }
-BENCHMARK(BM_RunFrameVsBareStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RunFrameVsBareStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
