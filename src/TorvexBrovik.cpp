@@ -178,6 +178,7 @@ void TorvexBrovik::drawCommonArea(plat::DisplayObjectContainer& parent, double x
 void TorvexBrovik::start(plat::Application& app, plat::StageFrame& frame) {
     app_ = &app;
     app.setFrameRate(30);
+    frame.setScaleMode("noScale");
     frame.setBackgroundColor(0x000000);
     Vrin::setActiveGateway("GOOGLE");
     std::weak_ptr<DisplayObject> self = weak_from_this();
@@ -194,7 +195,11 @@ void TorvexBrovik::init(bool mute) {
     started_ = true;
     mute_ = mute;
     plat::Application* app = app_ ? app_ : plat::Application::current();
-    if (app) setScreenSize(app->width(), app->height());
+    // Laid out for the stage's screen; a window resized later shows it scaled to fit.
+    if (auto* frame = plat::StageFrame::current())
+        setScreenSize(frame->width(), frame->height());
+    else if (app)
+        setScreenSize(app->width(), app->height());
 
     const std::string assetsDir = app ? app->options().resolvedAssetsDir() : plat::Options{}.resolvedAssetsDir();
     background_ = plat::Bitmap::create(

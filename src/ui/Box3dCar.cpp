@@ -1,6 +1,7 @@
 #include "ui/Box3dCar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Persistent.h"
 #include "game/level/objects/PrimitiveGeometry.h"
@@ -149,7 +150,17 @@ void Box3dCar::renderView(plat::Renderer& r) {
         r.drawQuad(*_backgroundTexture, false, plat::Matrix2D{}, plat::Rect{0, 0, static_cast<double>(w), static_cast<double>(h)},
                    plat::Rect{0, 0, 1, 1}, plat::ColorTransform{});
     r.flush();
-    if (_renderer->ready()) _renderer->render(*_scene, *_camera, plat::render3d::Viewport{0, 0, w, h, h});
+    // The turntable stands where the stage shows on the window (the whole window at the launch
+    // size), so that it keeps its place among the screen's buttons after a resize.
+    plat::render3d::Viewport vp{0, 0, w, h, h};
+    if (auto* frame = plat::StageFrame::current(); frame && frame->windowWidth() == w && frame->windowHeight() == h) {
+        double x0, y0, x1, y1;
+        frame->stageToWindow(0, 0, &x0, &y0);
+        frame->stageToWindow(frame->width(), frame->height(), &x1, &y1);
+        vp = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), static_cast<int>(std::lround(x1 - x0)),
+              static_cast<int>(std::lround(y1 - y0)), h};
+    }
+    if (_renderer->ready() && vp.width > 0 && vp.height > 0) _renderer->render(*_scene, *_camera, vp);
     r.restoreTarget();
 }
 

@@ -240,6 +240,7 @@ private:
     std::function<void(bool)> initCB_;
     Vector2D position_;
     int stageW_ = 0, stageH_ = 0;
+    std::string _smBackup; // the stage's scale mode when the start-up began
     bool silent_ = false;
     bool initDone_ = false;
     bool mute_ = false;

@@ -25,5 +25,8 @@ struct VrinStage {
     plat::Signal<const plat::KeyEvent&>* keys = nullptr;
     plat::Signal<bool>* activation = nullptr; // true: back in the foreground
     std::function<void(uint32_t rgb)> setBackgroundColor;
+    // The stage's scale mode ("noScale", "showAll", "exactFit", "noBorder"); absent: none to keep.
+    std::function<std::string()> scaleMode;
+    std::function<void(const std::string&)> setScaleMode;
     std::string appDir; // where the channel file and the application descriptor are packaged
 };

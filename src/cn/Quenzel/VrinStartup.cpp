@@ -16,6 +16,7 @@
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/VrinPictures.h"
 #include "cn/Quenzel/VrinSettings.h"
+#include "cn/Quenzel/ui/DialogKeys.h"
 #include "cn/Quenzel/VrinShared.h"
 #include "platform/core/Application.h"
 #include "platform/core/KeyCodes.h"
@@ -73,9 +74,11 @@ void Vrin::Init(plat::Application* app, std::function<void(bool)> callback, Vect
     if (frame) {
         st.root = frame->classic().get();
         st.setBackgroundColor = [frame](uint32_t rgb) { frame->setBackgroundColor(rgb); };
+        st.scaleMode = [frame] { return frame->scaleMode(); };
+        st.setScaleMode = [frame](const std::string& mode) { frame->setScaleMode(mode); };
     }
-    st.width = app->width();
-    st.height = app->height();
+    st.width = frame ? frame->width() : app->width();
+    st.height = frame ? frame->height() : app->height();
     st.scheduler = &app->scheduler();
     st.tweener = GameServices::tweener();
     st.enterFrame = &app->enterFrame;
@@ -107,6 +110,8 @@ void Vrin::Init(const VrinStage& st, std::function<void(bool)> callback, Vector2
     stageH_ = height;
     s.stage = st;
     if (st.setBackgroundColor) st.setBackgroundColor(0x000000);
+    if (st.scaleMode) _smBackup = st.scaleMode();
+    if (st.setScaleMode) st.setScaleMode("noScale");
     // The publisher's layer over the game's own display tree, with the extent of the screen.
     attachSdkLayer(st.root, st.width, st.height, st.keys);
     const double W = st.width, H = st.height;
@@ -296,8 +301,16 @@ void Vrin::handOver() {
     auto cb = std::move(initCB_);
     initCB_ = nullptr;
     initDone_ = true;
+    const VrinStage& st = *stage();
+    if (st.setScaleMode && !_smBackup.empty()) st.setScaleMode(_smBackup);
     if (cb) cb(mute_);
     auto& s = shared();
+    // A stage that the runtime scales from the game's design size: the layer, laid out for the
+    // full screen, is brought back to that size so that the stage's scaling gives the screen.
+    if (s.sdkLayer && (_smBackup == "exactFit" || _smBackup == "showAll") && st.width > 0 && st.height > 0) {
+        s.sdkLayer->setScaleX(stageW_ / st.width);
+        s.sdkLayer->setScaleY(stageH_ / st.height);
+    }
     if (s.sdkLayer) s.sdkLayer->setAlpha(1);
     if (auto* act = stage()->activation) activation_ = act->scoped([this](bool active) { onActivation(active); });
     startRecoverTick(*stage()->scheduler);
@@ -305,6 +318,8 @@ void Vrin::handOver() {
 
 void Vrin::handleKeyEvent(const plat::KeyEvent& e) {
     if (!e.down) return;
+    // A drawn dialog on the screen takes Enter and Escape first: Escape there answers it.
+    if (DialogKeys::answer(e.code)) return;
     // Desktop keyboards have no back key: Escape stands for it there.
     if (e.code == plat::key::BACK || (e.code == plat::key::ESC && !isSupported())) ExitGame();
 }

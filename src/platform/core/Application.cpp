@@ -91,6 +91,43 @@ bool Application::init(std::string* error) {
     return true;
 }
 
+void Application::followDrawableSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    width_ = w;
+    height_ = h;
+    exposed_ = true;
+    resized.emit(width_, height_);
+}
+
+bool Application::resizeWindow(int width, int height) {
+    if (width < 1 || height < 1 || width > 8192 || height > 8192) return false;
+    if (!window_) {
+        width_ = width;
+        height_ = height;
+        resized.emit(width_, height_);
+        return true;
+    }
+    if (options_.headless) {
+        // The offscreen driver's drawing surface keeps the size the window was made with: a
+        // new window brings a surface of the new size, and the GL context moves over to it.
+        SDL_Window* bigger = SDL_CreateWindow("Torvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        if (!bigger || SDL_GL_MakeCurrent(bigger, gl_) != 0) {
+            if (bigger) SDL_DestroyWindow(bigger);
+            SDL_GL_MakeCurrent(window_, gl_);
+            return false;
+        }
+        SDL_DestroyWindow(window_);
+        window_ = bigger;
+    } else {
+        SDL_SetWindowSize(window_, width, height);
+    }
+    followDrawableSize();
+    return true;
+}
+
 void Application::setFrameRate(double fps) {
     if (fps > 0 && fps <= 1000) fps_ = fps;
 }
@@ -113,9 +150,8 @@ void Application::handleSdlEvent(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
             exposed_ = true;
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GL_GetDrawableSize(window_, &width_, &height_);
-            resized.emit(width_, height_);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.windowID == SDL_GetWindowID(window_)) {
+            followDrawableSize();
         }
         break;
     case SDL_KEYDOWN:
@@ -169,6 +205,11 @@ void Application::playScript() {
         case K::TouchMove: pointerEvent.emit(PointerEvent{PointerEvent::Phase::Move, a.x, a.y, 1, true}); break;
         case K::TouchUp: pointerEvent.emit(PointerEvent{PointerEvent::Phase::Up, a.x, a.y, 1, true}); break;
         case K::Screenshot: pendingShots_.push_back(a.path); break;
+        case K::Resize:
+            if (!resizeWindow(static_cast<int>(a.x), static_cast<int>(a.y)))
+                std::fprintf(stderr, "torvex: line %d: the window cannot take the size %dx%d\n", a.line, static_cast<int>(a.x),
+                             static_cast<int>(a.y));
+            break;
         case K::Quit: quitAfterFrame_ = true; break;
         }
     }

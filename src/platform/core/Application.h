@@ -45,6 +45,10 @@ public:
     void setExitCode(int code) { exitCode_ = code; }
     int exitCode() const { return exitCode_; }
 
+    // Gives the window a new size, as the player dragging its border would; emits resized.
+    // Sizes below 1 or above 8192 pixels are refused (false).
+    bool resizeWindow(int width, int height);
+
     void setFrameRate(double fps);
     double frameRate() const { return fps_; }
     int width() const { return width_; }
@@ -83,6 +87,7 @@ public:
 
 private:
     void handleSdlEvent(const SDL_Event& e);
+    void followDrawableSize();
     void playScript();
     void pace();
     bool screenshot(const std::string& path);

@@ -79,6 +79,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             if (w.size() != 3) return fail("expected: FRAME screenshot FILE");
             a.kind = InputAction::Kind::Screenshot;
             a.path = w[2];
+        } else if (act == "resize") {
+            // The window's new size, as the player dragging its border would give it.
+            long rw = 0, rh = 0;
+            if (w.size() != 4 || !toLong(w[2], &rw) || !toLong(w[3], &rh) || rw < 1 || rh < 1 || rw > 8192 || rh > 8192)
+                return fail("expected: FRAME resize WIDTH HEIGHT (whole pixels, 1 to 8192)");
+            a.kind = InputAction::Kind::Resize;
+            a.x = static_cast<float>(rw);
+            a.y = static_cast<float>(rh);
         } else if (act == "quit") {
             if (w.size() != 2) return fail("expected: FRAME quit");
             a.kind = InputAction::Kind::Quit;

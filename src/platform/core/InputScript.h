@@ -8,9 +8,9 @@ namespace plat {
 // A scripted input: one event a line, "FRAME ACTION ARGS", '#' comments and blank lines allowed.
 //   30 key down Up      60 key up Up      45 tap 400 240
 //   50 touch down 100 400   51 touch move 120 400   52 touch up 120 400
-//   90 screenshot out/menu.png   200 quit
+//   90 screenshot out/menu.png   100 resize 1280 720   200 quit
 struct InputAction {
-    enum class Kind { KeyDown, KeyUp, Tap, TouchDown, TouchMove, TouchUp, Screenshot, Quit };
+    enum class Kind { KeyDown, KeyUp, Tap, TouchDown, TouchMove, TouchUp, Screenshot, Resize, Quit };
     long frame = 0;
     Kind kind = Kind::Quit;
     int keyCode = 0;

@@ -111,6 +111,6 @@ bool DisplayRoot::pointerUp(double x, double y, bool touch) {
     return consumed;
 }
 
-void DisplayRoot::renderAll(Renderer& r) { render(r, Matrix2D{}, ColorTransform{}); }
+void DisplayRoot::renderAll(Renderer& r, const Matrix2D& view) { render(r, view, ColorTransform{}); }
 
 } // namespace plat

@@ -35,8 +35,8 @@ public:
     bool gestureMode() const { return gestureMode_; }
     void setGestureMode(bool on) { gestureMode_ = on; }
 
-    // Draws the whole list into the renderer's current target.
-    void renderAll(Renderer& r);
+    // Draws the whole list into the renderer's current target, through view (stage to target).
+    void renderAll(Renderer& r, const Matrix2D& view = {});
 
 private:
     bool consumes(const Hit& h) const;

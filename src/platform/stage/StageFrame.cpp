@@ -2,12 +2,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "platform/core/Application.h"
 
 namespace plat {
 
 StageFrame::StageFrame(double width, double height)
-    : width_(width), height_(height), classic_(DisplayRoot::create(width, height)) {}
+    : width_(width), height_(height), windowW_(width), windowH_(height), classic_(DisplayRoot::create(width, height)) {}
 
 StageFrame* StageFrame::current_ = nullptr;
 
@@ -33,9 +35,32 @@ bool StageFrame::attach(Application& app, std::string* error) {
 }
 
 void StageFrame::resize(double w, double h) {
-    width_ = w;
-    height_ = h;
-    classic_->setStageSize(w, h);
+    if (!(w >= 1 && h >= 1)) return;
+    windowW_ = w;
+    windowH_ = h;
+    drawnW_ = -1; // draw the next frame in full
+}
+
+bool StageFrame::setScaleMode(const std::string& mode) {
+    if (mode != "noScale" && mode != "showAll" && mode != "exactFit" && mode != "noBorder") return false;
+    scaleMode_ = mode;
+    drawnW_ = -1;
+    return true;
+}
+
+Matrix2D StageFrame::classicView() const {
+    if (width_ <= 0 || height_ <= 0) return {};
+    const double sx = windowW_ / width_, sy = windowH_ / height_;
+    if (sx == 1 && sy == 1) return {};
+    if (scaleMode_ == "exactFit") return Matrix2D::scaling(sx, sy);
+    const double s = scaleMode_ == "noBorder" ? std::max(sx, sy) : std::min(sx, sy);
+    return Matrix2D{s, 0, 0, s, (windowW_ - s * width_) / 2, (windowH_ - s * height_) / 2};
+}
+
+void StageFrame::stageToWindow(double x, double y, double* wx, double* wy) const { classicView().apply(x, y, wx, wy); }
+
+void StageFrame::windowToStage(double x, double y, double* sx, double* sy) const {
+    classicView().inverted().apply(x, y, sx, sy);
 }
 
 void StageFrame::setHudLayer(const std::shared_ptr<HudLayer>& layer) {
@@ -47,16 +72,16 @@ void StageFrame::setHudLayer(const std::shared_ptr<HudLayer>& layer) {
 void StageFrame::renderFrame() {
     if (!renderer_.ready()) return;
     // Only the classic list, unchanged and at the same size: the last frame is still right.
-    if (keepUnchanged_ && app_ && !view3D_ && !hud_.lock() && !classic_->needsRender() && drawnW_ == width_ &&
-        drawnH_ == height_ && !app_->fullFrameDue()) {
+    if (keepUnchanged_ && app_ && !view3D_ && !hud_.lock() && !classic_->needsRender() && drawnW_ == windowW_ &&
+        drawnH_ == windowH_ && !app_->fullFrameDue()) {
         app_->keepLastFrame();
         ++kept_;
         return;
     }
-    drawnW_ = width_;
-    drawnH_ = height_;
+    drawnW_ = windowW_;
+    drawnH_ = windowH_;
     ++drawn_;
-    renderer_.beginFrame(static_cast<int>(width_), static_cast<int>(height_));
+    renderer_.beginFrame(static_cast<int>(windowW_), static_cast<int>(windowH_));
     renderer_.clear(((background_ >> 16) & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0, (background_ & 0xFF) / 255.0, 1);
     if (view3D_) {
         // The view draws with depth; it starts from a clean depth and stencil buffer.
@@ -66,7 +91,7 @@ void StageFrame::renderFrame() {
         renderer_.restoreTarget();
     }
     if (auto hud = hud_.lock()) hud->render(renderer_);
-    classic_->renderAll(renderer_);
+    classic_->renderAll(renderer_, classicView());
     renderer_.flush();
 }
 
@@ -74,19 +99,21 @@ void StageFrame::pointer(const PointerEvent& e) {
     using P = PointerEvent::Phase;
     // The classic list may drop the HUD layer inside a handler; keep it for this event.
     auto hud = hud_.lock();
+    double x, y;
+    windowToStage(e.x, e.y, &x, &y);
     if (e.phase == P::Down) {
-        bool consumed = classic_->pointerDown(e.x, e.y, e.touch);
+        bool consumed = classic_->pointerDown(x, y, e.touch);
         toHud_[e.id] = !consumed;
         if (!consumed && hud) hud->pointer(e);
         return;
     }
     if (e.phase == P::Move) {
-        classic_->pointerMove(e.x, e.y);
+        classic_->pointerMove(x, y);
         auto it = toHud_.find(e.id);
         if (it != toHud_.end() && it->second && hud) hud->pointer(e);
         return;
     }
-    classic_->pointerUp(e.x, e.y, e.touch);
+    classic_->pointerUp(x, y, e.touch);
     auto it = toHud_.find(e.id);
     bool forward = it != toHud_.end() && it->second;
     if (it != toHud_.end()) toHud_.erase(it);

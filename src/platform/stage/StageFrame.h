@@ -8,6 +8,7 @@
 #include "platform/core/InputEvents.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/gfx/Matrix2D.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/hud/HudLayer.h"
 
@@ -17,6 +18,11 @@ class Application;
 
 // One composed frame: the GPU stage first (its background colour, then the 3D view's slot, then
 // the HUD layer), and the classic display list over it in child order.
+//
+// The classic list is laid out for the stage's size: the window's size when the frame was
+// made. A window resized afterwards shows the stage whole, scaled uniformly, centred, with bars
+// on the long side (as a phone shows its one screen); pointer input is mapped back the same way.
+// The GPU stage (clear colour, 3D view, HUD layer) fills the window and takes window coordinates.
 //
 // Input: the classic list hit-tests first. What lands on an interactive classic object (a popup
 // sheet included) stays there; what lands only on a background hit area, or on nothing, goes on
@@ -38,9 +44,26 @@ public:
 
     Renderer& renderer() { return renderer_; }
     const DisplayRootPtr& classic() const { return classic_; }
+    // The stage's size: what the classic list is laid out for.
     double width() const { return width_; }
     double height() const { return height_; }
+    // The window's size in pixels; the GPU stage fills it.
+    double windowWidth() const { return windowW_; }
+    double windowHeight() const { return windowH_; }
+    // The window took a new size.
     void resize(double w, double h);
+
+    // The stage's scale mode, a text as the runtime names it: "noScale" (the default),
+    // "showAll", "exactFit" or "noBorder"; any other text is refused (false). "exactFit"
+    // stretches the stage to the window and "noBorder" fills it uniformly, cut at the long side;
+    // "showAll" and "noScale" show it whole (a desktop window that cuts the screen off is no use).
+    bool setScaleMode(const std::string& mode);
+    const std::string& scaleMode() const { return scaleMode_; }
+
+    // Stage coordinates to window pixels (how the classic list is drawn), and back.
+    Matrix2D classicView() const;
+    void stageToWindow(double x, double y, double* wx, double* wy) const;
+    void windowToStage(double x, double y, double* sx, double* sy) const;
 
     // The GPU stage's clear colour (0xRRGGBB).
     void setBackgroundColor(uint32_t rgb) {
@@ -72,6 +95,8 @@ public:
 private:
     static StageFrame* current_;
     double width_, height_;
+    double windowW_, windowH_;
+    std::string scaleMode_ = "noScale";
     Renderer renderer_;
     DisplayRootPtr classic_;
     uint32_t background_ = 0x000000;

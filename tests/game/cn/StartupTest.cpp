@@ -169,11 +169,11 @@ TEST_F(StartupTest, ExitPromptDuringLoadingThenTheErrorAlert) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->txtMessage->text(), "确定退出游戏？");
     EXPECT_EQ(box->txtTitle->text(), Vrin::AppName());
-    press(plat::key::ESC); // asked again while it is up: nothing more
-    run(5000);             // the sign-in and the error alert come meanwhile
+    run(5000); // the sign-in and the error alert come meanwhile
     EXPECT_EQ(AlertBoxC::waiting(), 1u);
-    tap(box->btnCancel);
+    press(plat::key::ESC); // a second Escape answers the prompt with its "取消"
     run(700);
+    EXPECT_TRUE(quitAt.empty());
     box = alertUp();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->txtTitle->text(), "错误");
@@ -208,6 +208,46 @@ TEST_F(StartupTest, ForegroundAndBackground) {
     tap(box->btnOk);
     run(700);
     EXPECT_EQ(quitAt.size(), 1u);
+}
+
+
+// The stage's scale mode: "noScale" while the start-up runs, the one found restored for the
+// game; a stage the runtime scales from the design size gets its publisher layer brought back
+// to that size. The normal and the silent start alike.
+TEST_F(StartupTest, ScaleModeIsKeptAsideDuringTheStartUp) {
+    struct Case {
+        const char* mode;
+        bool silent;
+        double scaleX, scaleY;
+    };
+    const Case cases[] = {
+        {"noScale", false, 1, 1},
+        {"showAll", false, 800.0 / 1280, 480.0 / 720},
+        {"exactFit", true, 800.0 / 1280, 480.0 / 720},
+        {"noBorder", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        SetUp();
+        std::string mode = c.mode;
+        std::vector<std::string> modeAtCallback;
+        stage.width = 1280;
+        stage.height = 720;
+        stage.scaleMode = [&] { return mode; };
+        stage.setScaleMode = [&](const std::string& m) { mode = m; };
+        Vrin::instance().Init(
+            stage, [&](bool) { modeAtCallback.push_back(mode); }, {}, 800, 480, c.silent);
+        if (!c.silent) {
+            run(1000);
+            EXPECT_EQ(mode, "noScale");
+        }
+        ASSERT_TRUE(runUntil([&] { return !modeAtCallback.empty(); }));
+        EXPECT_EQ(modeAtCallback, std::vector<std::string>{c.mode});
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_NEAR(Vrin::sdkLayer()->scaleX(), c.scaleX, 1e-9);
+        EXPECT_NEAR(Vrin::sdkLayer()->scaleY(), c.scaleY, 1e-9);
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "TorvexBrovik.h"
 #include "platform/core/Application.h"
 #include "platform/core/InputEvents.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "util/communication/GameServiceHost.h"
@@ -91,10 +93,14 @@ public:
         pointer(plat::PointerEvent::Phase::Down, x, y);
         pointer(plat::PointerEvent::Phase::Up, x, y);
     }
+    // A tap at the centre of an object where the window shows it: a classic object through the
+    // stage's fit to the window, a HUD object at its own (window) coordinates.
     template <class T>
     void tapOn(const T& object) {
         auto b = object->getBounds(nullptr);
-        tap(b.x + b.width / 2, b.y + b.height / 2);
+        double x = b.x + b.width / 2, y = b.y + b.height / 2;
+        if constexpr (std::is_base_of_v<plat::DisplayObject, typename T::element_type>) frame_->stageToWindow(x, y, &x, &y);
+        tap(x, y);
     }
     void drag(double x0, double y0, double x1, double y1) {
         pointer(plat::PointerEvent::Phase::Down, x0, y0);

@@ -14,11 +14,12 @@ TEST(InputScript, ParsesEveryActionInFrameOrder) {
                                 "45 tap 400 240\n"
                                 "50 touch down 100 400\n50 touch move 120.5 400\n50 touch up 120 400\n"
                                 "90 screenshot out/menu.png\n"
+                                "95 resize 1280 720\n"
                                 "200 quit\r\n",
                                 "t", &err);
     ASSERT_TRUE(s) << err;
     const auto& a = s->actions();
-    ASSERT_EQ(a.size(), 8u);
+    ASSERT_EQ(a.size(), 9u);
     EXPECT_EQ(a[0].frame, 30);
     EXPECT_EQ(a[0].kind, InputAction::Kind::KeyDown);
     EXPECT_EQ(a[0].keyCode, plat::key::UP);
@@ -30,7 +31,10 @@ TEST(InputScript, ParsesEveryActionInFrameOrder) {
     EXPECT_EQ(a[4].kind, InputAction::Kind::TouchUp);
     EXPECT_EQ(a[5].kind, InputAction::Kind::KeyUp);
     EXPECT_EQ(a[6].path, "out/menu.png");
-    EXPECT_EQ(a[7].kind, InputAction::Kind::Quit);
+    EXPECT_EQ(a[7].kind, InputAction::Kind::Resize);
+    EXPECT_FLOAT_EQ(a[7].x, 1280);
+    EXPECT_FLOAT_EQ(a[7].y, 720);
+    EXPECT_EQ(a[8].kind, InputAction::Kind::Quit);
 
     auto at50 = s->take(50);
     EXPECT_EQ(at50.size(), 3u); // earlier frames are passed over, not replayed
@@ -52,6 +56,10 @@ TEST(InputScript, MalformedLinesAreNamed) {
         {"5 touch press 1 2\n", "t:1:"},
         {"5 screenshot\n", "t:1:"},
         {"5 quit now\n", "t:1:"},
+        {"5 resize 1280\n", "t:1:"},
+        {"5 resize 0 720\n", "t:1:"},
+        {"5 resize 1280.5 720\n", "t:1:"},
+        {"5 resize 9000 720\n", "t:1:"},
         {"\n\n5 jump\n", "t:3:"},
         {"5\n", "t:1:"},
     };

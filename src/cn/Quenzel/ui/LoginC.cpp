@@ -88,7 +88,7 @@ void onKey(const plat::KeyEvent& e) {
     State& s = state();
     if (!s.armed) return;
     if (e.down && e.code == plat::key::TAB) return focus(s.id->focused() ? s.password : s.id);
-    if (e.down && e.code == plat::key::ENTER) return submit();
+    if (e.down && (e.code == plat::key::ENTER || e.code == plat::key::NUMPAD_ENTER)) return; // the OK button's (DialogKeys)
     s.id->key(e);
     s.password->key(e);
 }
