@@ -31,11 +31,11 @@ OilMeter::OilMeter(double oilNow, double oilMax) {
     const double bw = bg_->width(), bh = bg_->height();
 
     oilUI_ = plat::Shape::create();
-    oilUI_->graphics().beginFill(0x221E1F);
+    oilUI_->graphics().beginFill(OIL_COLOR);
     oilUI_->graphics().drawRect(0, 0, bw - 10, bh - 23);
     oilUI_->graphics().endFill();
     // Turned over, its origin is the lower right corner: a smaller vertical scale leaves the
-    // dark column standing at the bottom.
+    // bright oil column standing at the bottom, the dark glass above it empty.
     oilUI_->setRotation(180);
     oilUI_->setX(bw - 5);
     oilUI_->setY(bh - 3);

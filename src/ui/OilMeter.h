@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     const StdLabelPtr& increasedTF() const { return increasedTF_; }
     const plat::BitmapPtr& arrowUpBMP() const { return arrowUpBMP_; }
     RecoverObserver* observer() const { return observer_.get(); }
+    // The oil's colour, bright against the tank's dark empty glass (the HUD's meter uses it too).
+    static constexpr uint32_t OIL_COLOR = 0xF08C14;
     // The fill's share of the tank that a gauge shows: oilNow / oilMax kept within 0..1.
     static double fillRatio(double oilNow, double oilMax);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TorvexBrovik.h"
+#include "ui/OilMeter.h"
 #include "ui/hud/TextureManager.h"
 #include "util/gui/ScreenTime.h"
 
@@ -31,9 +32,10 @@ MeterPanel::MeterPanel(int curOilNum, int maxOilNum) {
     addChild(oilBg);
     const double ow = oilBg->width(), oh = oilBg->height();
 
-    // The tank's inside, a little narrower and lower than its picture; it grows upwards.
+    // The oil in the tank, a little narrower and lower than its picture; it grows upwards,
+    // bright against the dark glass.
     const double fillW = ow - 8, fillH = oh - 16;
-    oilUI_ = plat::HudQuad::create(fillW, fillH, 0x221E1F);
+    oilUI_ = plat::HudQuad::create(fillW, fillH, OilMeter::OIL_COLOR);
     oilUI_->pivotY = fillH;
     oilUI_->x = OIL_X + 4;
     oilUI_->y = OIL_Y + oh - 3;

@@ -1,15 +1,22 @@
 // The game in a desktop window as a player uses it: the window resized while a screen is up,
-// then a tap where the button now shows; the quit prompt answered from the keyboard.
+// then a tap where the button now shows; the quit prompt answered from the keyboard; the oil
+// gauge as the player reads it at a glance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "GameProcess.h"
+#include "Persistent.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/ui/AlertBox.h"
 #include "cn/Quenzel/ui/AlertBoxC.h"
 #include "platform/core/KeyCodes.h"
+#include "platform/image/ImageCodec.h"
+#include "ui/OilMeter.h"
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
 
@@ -131,6 +138,73 @@ TEST_F(DesktopWindowTest, KeysWaitForThePromptToSlideIn) {
     game->step(40);
     EXPECT_TRUE(AlertBoxC::box());
     EXPECT_FALSE(game->app().quitting());
+}
+
+// The oil is the bright, coloured part of the tank and the empty glass above it is dark, at
+// 100, 50 and 10 litres, on the gauge over the course select.
+TEST_F(DesktopWindowTest, TheOilGaugeShowsTheOilBrightAndTheEmptyGlassDark) {
+    struct Case {
+        double litres;
+        bool emptyAtTop;
+    };
+    const Case cases[] = {{100, false}, {50, true}, {10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.litres);
+        ASSERT_TRUE(menuUp());
+        Persistent::setGas(c.litres);
+        game->tapOn(panel<PanelMenu>()->btnPlay);
+        ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 30));
+        game->step(30); // the fill's tween
+        const std::string name = "oil_gauge_" + std::to_string(static_cast<int>(c.litres)) + "L.png";
+        const std::string path = (dir / name).string();
+        game->screenshot(path);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto image = plat::ImageCodec::decode(bytes, &error);
+        ASSERT_TRUE(image) << error;
+        const auto& meter = TorvexBrovik::uiLayer()->oilMeter();
+        ASSERT_TRUE(meter);
+        if (const char* shots = std::getenv("TORVEX_SHOTS"); shots && *shots) {
+            // Review picture: the gauge alone, four times its size.
+            const plat::Rect b = meter->getBounds(nullptr);
+            const int x0 = std::max(0, static_cast<int>(b.x) - 4), y0 = std::max(0, static_cast<int>(b.y) - 4);
+            const int w = std::min(image->width - x0, static_cast<int>(b.width) + 8);
+            const int h = std::min(image->height - y0, static_cast<int>(b.height) + 8);
+            plat::Image zoom(w * 4, h * 4);
+            for (int y = 0; y < h * 4; ++y)
+                for (int x = 0; x < w * 4; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        zoom.pixels[(static_cast<size_t>(y) * zoom.width + x) * 4 + k] =
+                            image->pixels[(static_cast<size_t>(y0 + y / 4) * image->width + x0 + x / 4) * 4 + k];
+            std::filesystem::create_directories(shots);
+            const auto png = plat::ImageCodec::encodePng(zoom);
+            std::ofstream(std::filesystem::path(shots) / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        }
+        // Points of the tank in the gauge's own units (its background is 120 x 200): right of
+        // the glass highlight, clear of the litres label.
+        struct Rgb {
+            int r, g, b;
+            double lum() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+        };
+        auto at = [&](double gx, double gy) {
+            double x, y;
+            meter->localToGlobal(gx, gy, &x, &y);
+            game->frame().stageToWindow(x, y, &x, &y);
+            const size_t i = (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * 4;
+            return Rgb{image->pixels[i], image->pixels[i + 1], image->pixels[i + 2]};
+        };
+        const Rgb oil = at(90, 190);
+        EXPECT_GT(oil.lum(), 120) << oil.r << "," << oil.g << "," << oil.b;
+        EXPECT_GT(oil.r, oil.b + 100); // coloured, not grey
+        const Rgb top = at(90, 30);
+        if (c.emptyAtTop)
+            EXPECT_LT(top.lum(), 70) << top.r << "," << top.g << "," << top.b;
+        else
+            EXPECT_GT(top.lum(), 120) << top.r << "," << top.g << "," << top.b;
+        TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_MAIN);
+    }
 }
 
 } // namespace

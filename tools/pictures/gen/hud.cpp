@@ -70,10 +70,11 @@ void oilBg(const std::string& path) {
     roundRect(cr, 30, 0, 60, 16, 5); // filler cap
     setLinear(cr, 0, 0, 0, 16, hex(0xf2c23a), hex(0xb8860e));
     cairo_fill(cr);
+    // The empty glass is dark: the gauge's bright oil column stands against it.
     roundRect(cr, 5, 20, W - 10, H - 23, 10);
-    setLinear(cr, 0, 20, 0, H, hex(0xfbe6a2), hex(0xe8b850));
+    setLinear(cr, 0, 20, 0, H, hex(0x2b323c), hex(0x14181e));
     cairo_fill(cr);
-    for (int i = 1; i < 5; ++i) fillRect(cr, 5, 20 + i * (H - 23) / 5.0, 16, 3, {0.3, 0.2, 0.05, 0.6});
+    for (int i = 1; i < 5; ++i) fillRect(cr, 5, 20 + i * (H - 23) / 5.0, 16, 3, {1, 1, 1, 0.25});
     c.save(path);
 }
 
