@@ -250,4 +250,22 @@ TEST_F(StartupTest, ScaleModeIsKeptAsideDuringTheStartUp) {
     }
 }
 
+// The loading screen is never still: its wheel turns and its glint moves on every frame of
+// the wait, on the stage's own tweens.
+TEST_F(StartupTest, TheLoadingScreenAnimatesThroughoutTheWait) {
+    start();
+    run(1000);
+    auto pre = Vrin::instance().preloader();
+    ASSERT_TRUE(pre);
+    double turn = pre->wheel()->rotation(), glint = pre->sheen()->x();
+    for (int i = 0; i < 12; ++i) {
+        run(400);
+        ASSERT_TRUE(Vrin::instance().preloader()) << i;
+        EXPECT_NE(pre->wheel()->rotation(), turn) << i;
+        EXPECT_NE(pre->sheen()->x(), glint) << i;
+        turn = pre->wheel()->rotation();
+        glint = pre->sheen()->x();
+    }
+}
+
 } // namespace

@@ -56,7 +56,8 @@ void closeButton(const std::string& path) {
     c.save(path);
 }
 
-// The loading screen's emblem: a wheel spinning on a road line, in the house colours.
+// The loading screen's emblem behind its wheel: a soft halo and the ground the wheel turns on
+// (a thin line fading out at both ends, nothing that reads as a bar to fill).
 void preloader(const std::string& path) {
     const int W = 360, H = 220;
     Canvas c(W, H, true);
@@ -65,8 +66,28 @@ void preloader(const std::string& path) {
     setRadial(cr, cx, cy, 10, 110, {0.24, 0.44, 0.62, 0.55}, {0.24, 0.44, 0.62, 0});
     cairo_arc(cr, cx, cy, 110, 0, 2 * M_PI);
     cairo_fill(cr);
+    cairo_pattern_t* ground = cairo_pattern_create_linear(40, 0, W - 40, 0);
+    cairo_pattern_add_color_stop_rgba(ground, 0, 0.42, 0.46, 0.54, 0);
+    cairo_pattern_add_color_stop_rgba(ground, 0.5, 0.62, 0.68, 0.78, 0.9);
+    cairo_pattern_add_color_stop_rgba(ground, 1, 0.42, 0.46, 0.54, 0);
+    cairo_set_source(cr, ground);
+    cairo_rectangle(cr, 40, 186, W - 80, 3);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ground);
+    c.save(path);
+}
+
+// The loading screen's wheel, turned by the clip: tyre, hub, six spokes and a yellow stripe
+// on the tyre that shows the turn.
+void preloaderWheel(const std::string& path) {
+    const int S = 180;
+    Canvas c(S, S, true);
+    cairo_t* cr = c.cr();
+    const double cx = S / 2.0, cy = S / 2.0;
     pathRing(cr, cx, cy, 56, 80);
     paintIcon(cr, 5, hex(0x2b2f36), kEdge);
+    pathArcBand(cr, cx, cy, 68, 8, -2.2, -1.0);
+    paintIcon(cr, 2, hex(0xffde41), kEdge);
     pathRing(cr, cx, cy, 24, 40);
     paintIcon(cr, 4, hex(0xc2cad2), kEdge);
     for (int i = 0; i < 6; ++i) {
@@ -74,10 +95,25 @@ void preloader(const std::string& path) {
         pathRoundBar(cr, cx + 40 * std::cos(a), cy + 40 * std::sin(a), cx + 56 * std::cos(a), cy + 56 * std::sin(a), 8);
     }
     paintIcon(cr, 3, hex(0xc2cad2), kEdge);
-    pathArcBand(cr, cx, cy, 94, 8, -2.4, -0.6);
-    paintIcon(cr, 3, hex(0xffde41), kEdge);
-    pathRoundBar(cr, 40, 200, W - 40, 200, 8);
-    paintIcon(cr, 3, hex(0x6b7689), kEdge);
+    c.save(path);
+}
+
+// A soft glint that the clip sweeps across the wheel: clear at its edges and its ends.
+void preloaderSheen(const std::string& path) {
+    const int W = 56, H = 176;
+    Canvas c(W, H, true);
+    cairo_t* cr = c.cr();
+    for (int y = 0; y < H; ++y) {
+        const double v = std::sin(M_PI * (y + 0.5) / H); // fades towards both ends
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, W, 0);
+        cairo_pattern_add_color_stop_rgba(band, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(band, 0.5, 1, 1, 1, 0.55 * v);
+        cairo_pattern_add_color_stop_rgba(band, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, band);
+        cairo_rectangle(cr, 0, y, W, 1);
+        cairo_fill(cr);
+        cairo_pattern_destroy(band);
+    }
     c.save(path);
 }
 
@@ -164,6 +200,8 @@ int main(int argc, char** argv) {
         {"alert_button_ok", [](const std::string& p) { pill(p, 230, 76, hex(0x3fa34d)); }},
         {"alert_button_cancel", [](const std::string& p) { pill(p, 230, 76, hex(0x7a8593)); }},
         {"preloader", preloader},
+        {"preloader_wheel", preloaderWheel},
+        {"preloader_sheen", preloaderSheen},
         {"loading_caption_en", [](const std::string& p) { caption(p, 360, 80, "Loading...", 36, Face::Bold); }},
         {"loading_caption_cn", [](const std::string& p) { caption(p, 360, 80, "正在加载…", 38, Face::Cjk); }},
         {"ctc_logo", ctcLogo},
