@@ -38,10 +38,23 @@ std::string tooLarge(const std::string& text) {
 
 } // namespace
 
-plat::scene::GeometryPtr OBJLoader::parseData(const std::string& text, std::string* error) {
-    if (auto g = GeometryLibrary::getGeom(_id)) return g;
+void OBJLoader::parseData(const std::string& text) {
+    if (auto stored = GeometryLibrary::getGeom(_id)) {
+        _tasks.setTimeout(CACHED_ANSWER_MS, [this, stored] { assetComplete.emit(stored); });
+        return;
+    }
+    // On a turn of its own, as the engine's parser reports.
+    _tasks.setTimeout(0, [this, text] {
+        std::string error;
+        if (auto g = parseNow(_id, text, &error)) assetComplete.emit(g);
+        else failed.emit(error);
+    });
+}
+
+plat::scene::GeometryPtr OBJLoader::parseNow(const std::string& id, const std::string& text, std::string* error) {
+    if (auto g = GeometryLibrary::getGeom(id)) return g;
     if (const std::string why = tooLarge(text); !why.empty()) {
-        if (error) *error = "OBJ text of \"" + _id + "\" " + why;
+        if (error) *error = "OBJ text of \"" + id + "\" " + why;
         return nullptr;
     }
     tinyobj::ObjReader reader;
@@ -49,7 +62,7 @@ plat::scene::GeometryPtr OBJLoader::parseData(const std::string& text, std::stri
     config.triangulate = true;
     config.vertex_color = false;
     if (!reader.ParseFromString(text, "", config)) {
-        if (error) *error = "OBJ text of \"" + _id + "\" does not parse: " + reader.Error();
+        if (error) *error = "OBJ text of \"" + id + "\" does not parse: " + reader.Error();
         return nullptr;
     }
     const tinyobj::attrib_t& a = reader.GetAttrib();
@@ -57,7 +70,7 @@ plat::scene::GeometryPtr OBJLoader::parseData(const std::string& text, std::stri
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         for (const tinyobj::index_t& idx : shape.mesh.indices) {
             if (idx.vertex_index < 0 || static_cast<size_t>(idx.vertex_index) * 3 + 2 >= a.vertices.size()) {
-                if (error) *error = "OBJ text of \"" + _id + "\" names a vertex it does not hold";
+                if (error) *error = "OBJ text of \"" + id + "\" names a vertex it does not hold";
                 return nullptr;
             }
             const size_t v = static_cast<size_t>(idx.vertex_index) * 3;
@@ -78,9 +91,9 @@ plat::scene::GeometryPtr OBJLoader::parseData(const std::string& text, std::stri
         }
     }
     if (g->indices.empty()) {
-        if (error) *error = "OBJ text of \"" + _id + "\" holds no faces";
+        if (error) *error = "OBJ text of \"" + id + "\" holds no faces";
         return nullptr;
     }
-    GeometryLibrary::setGeom(_id, g);
+    GeometryLibrary::setGeom(id, g);
     return g;
 }

@@ -3,6 +3,7 @@
 #include "dataDef/LevelData.h"
 #include "dataDef/OBJLoader.h"
 #include "game/Game.h"
+#include "game/level/objects/PrimitiveGeometry.h"
 #include "util/communication/AssetsZipDispenser.h"
 #include "util/misc/Debug.h"
 
@@ -21,21 +22,85 @@ plat::scene::MaterialPtr DynamicGameMeshLibrary::obstacleMaterial(const std::str
     return m;
 }
 
-void DynamicGameMeshLibrary::store(const std::string& id, const std::string& model, const std::string& texture) {
-    plat::scene::GeometryPtr geometry;
-    if (auto text = modelText(model)) {
-        std::string error;
-        geometry = OBJLoader(id).parseData(*text, &error);
-        if (!geometry) Debug::print("DynamicGameMeshLibrary - " + error, "FF3333");
-    }
-    if (!geometry) geometry = plat::scene::Geometry::box(20, 20, 20);
+// Never destroyed: loaders hold timers of a run's scheduler, which may be gone by the time
+// statics are (kill drops them with the run).
+std::vector<std::unique_ptr<DynamicGameMeshLoader>>& DynamicGameMeshLibrary::loaders() {
+    static auto* l = new std::vector<std::unique_ptr<DynamicGameMeshLoader>>();
+    return *l;
+}
+
+std::vector<std::unique_ptr<OBJLoader>>& DynamicGameMeshLibrary::carLoaders() {
+    static auto* l = new std::vector<std::unique_ptr<OBJLoader>>();
+    return *l;
+}
+
+std::shared_ptr<plat::scene::Mesh> DynamicGameMeshLibrary::standIn(const std::string& id, const std::string& texture) {
     auto mat = obstacleMaterial(texture, 0.6);
     mat->name = id;
     mat->repeat = texture == "roller";
-    auto mesh = std::make_shared<plat::scene::Mesh>(geometry, mat);
+    auto mesh = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(20, 20, 20), mat);
     mesh->name = id;
+    return mesh;
+}
+
+void DynamicGameMeshLibrary::stored(const std::string& id, std::shared_ptr<plat::scene::Mesh> mesh) {
     models()[id] = mesh;
+    // The roller is asked for by both names.
+    if (id == "moving_roller") models()["roller"] = mesh;
     ++_readyCount;
+}
+
+void DynamicGameMeshLibrary::loadModel(plat::Scheduler& scheduler, const std::string& id, const std::string& model,
+                                       const std::string& texture, const std::vector<plat::scene::DirectionalLight>& lights) {
+    auto text = modelText(model);
+    if (!text) {
+        Debug::print("DynamicGameMeshLibrary - no model \"" + model + "\", \"" + id + "\" stands in as a box", "FF3333");
+        return stored(id, standIn(id, texture));
+    }
+    auto loader = std::make_unique<DynamicGameMeshLoader>(scheduler);
+    DynamicGameMeshLoader* l = loader.get();
+    l->complete.connect([l] { stored(l->getId(), l->getMesh()); });
+    l->failed.connect([id, texture](const std::string& why) {
+        Debug::print("DynamicGameMeshLibrary - " + why + ", \"" + id + "\" stands in as a box", "FF3333");
+        stored(id, standIn(id, texture));
+    });
+    loaders().push_back(std::move(loader));
+    l->start(id, *text, texture, texture == "roller", lights);
+}
+
+void DynamicGameMeshLibrary::loadCar(plat::Scheduler& scheduler, const std::string& id, const std::string& model,
+                                     const plat::scene::MaterialPtr& red, const plat::scene::MaterialPtr& blue) {
+    // One geometry in two paints.
+    auto paint = [id, red, blue](const plat::scene::GeometryPtr& g) {
+        for (const auto& [suffix, mat] : {std::pair{"_red", red}, std::pair{"_blue", blue}}) {
+            auto mesh = std::make_shared<plat::scene::Mesh>(g, mat);
+            mesh->name = id + suffix;
+            models()[id + suffix] = mesh;
+        }
+        ++_readyCount;
+    };
+    auto text = modelText(model);
+    if (!text) {
+        Debug::print("DynamicGameMeshLibrary - no model \"" + model + "\", \"" + id + "\" stands in as a box", "FF3333");
+        return paint(plat::scene::Geometry::box(20, 20, 20));
+    }
+    auto loader = std::make_unique<OBJLoader>(id, scheduler);
+    OBJLoader* l = loader.get();
+    // At the first geometry the loader is not heard again.
+    auto heard = std::make_shared<bool>(false);
+    l->assetComplete.connect([paint, heard](const plat::scene::GeometryPtr& g) {
+        if (*heard || !g) return;
+        *heard = true;
+        paint(g);
+    });
+    l->failed.connect([id, paint, heard](const std::string& why) {
+        if (*heard) return;
+        *heard = true;
+        Debug::print("DynamicGameMeshLibrary - " + why + ", \"" + id + "\" stands in as a box", "FF3333");
+        paint(plat::scene::Geometry::box(20, 20, 20));
+    });
+    carLoaders().push_back(std::move(loader));
+    l->parseData(*text);
 }
 
 std::optional<std::string> DynamicGameMeshLibrary::modelText(const std::string& name) {
@@ -45,8 +110,7 @@ std::optional<std::string> DynamicGameMeshLibrary::modelText(const std::string& 
 }
 
 void DynamicGameMeshLibrary::init(Game* game) {
-    models().clear();
-    _readyCount = 0;
+    kill();
     const std::string env = game && game->getLevelData() ? game->getLevelData()->environment : "";
     struct Row {
         const char* id;
@@ -75,22 +139,19 @@ void DynamicGameMeshLibrary::init(Game* game) {
     };
     _maxReadyCount = 2;
     for (const Row& r : rows) _maxReadyCount += r.inEnv ? 1 : 0;
+    plat::Scheduler* scheduler = game ? game->scheduler() : nullptr;
+    if (!scheduler) {
+        Debug::print("DynamicGameMeshLibrary.init() - the run has no scheduler: no model loads", "FF3333");
+        return;
+    }
+    const auto& lights = game->getGraphicsComponents().lightPicker;
     // The two cars share one geometry each, in two paints; whole and smashed use one material
     // per paint.
     auto red = obstacleMaterial("obstacle_car_red", 0.7), blue = obstacleMaterial("obstacle_car_blue", 0.7);
-    store("car_red", "ObstacleCar", "obstacle_car_red");
-    models()["car_red"]->material = red;
-    models()["car_blue"] = models()["car_red"]->clone();
-    models()["car_blue"]->name = "car_blue";
-    models()["car_blue"]->material = blue;
-    store("car_smashed_red", "ObstacleCarSmashed", "obstacle_car_red");
-    models()["car_smashed_red"]->material = red;
-    models()["car_smashed_blue"] = models()["car_smashed_red"]->clone();
-    models()["car_smashed_blue"]->name = "car_smashed_blue";
-    models()["car_smashed_blue"]->material = blue;
+    loadCar(*scheduler, "car", "ObstacleCar", red, blue);
+    loadCar(*scheduler, "car_smashed", "ObstacleCarSmashed", red, blue);
     for (const Row& r : rows)
-        if (r.inEnv) store(r.id, r.model, r.texture);
-    models()["roller"] = models()["moving_roller"];
+        if (r.inEnv) loadModel(*scheduler, r.id, r.model, r.texture, lights);
 }
 
 bool DynamicGameMeshLibrary::hasModel(const std::string& id) { return models().count(id) != 0; }
@@ -101,7 +162,8 @@ std::shared_ptr<plat::scene::Mesh> DynamicGameMeshLibrary::getModel(const std::s
         if (id == "pickup_score") {
             auto mat = std::make_shared<plat::scene::Material>();
             mat->color = 0x88FFCC;
-            m[id] = std::make_shared<plat::scene::Mesh>(plat::scene::Geometry::box(12, 12, 12), mat);
+            m[id] = std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::sphere(6, 7, 6), mat);
+            m[id]->name = id;
         } else {
             Debug::print("ERROR: ModelLibrary.getModel() unknown model");
             // An empty mesh keeps the caller working; it draws nothing.
@@ -120,6 +182,9 @@ plat::scene::GeometryPtr DynamicGameMeshLibrary::getModelGeometry(const std::str
 }
 
 void DynamicGameMeshLibrary::kill() {
+    // Loads still under way are dropped with their loaders: none reports into the next run.
+    loaders().clear();
+    carLoaders().clear();
     models().clear();
     _readyCount = 0;
 }

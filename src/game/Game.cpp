@@ -130,19 +130,29 @@ void Game::makeGhost() {
     _ghost->position.z = -10000; // out of sight until the replay places it
     _ghost->castsShadows = false;
     _scene->addChild(_ghost);
-    // The ghost's own model when the asset store has it; the cube stands in otherwise.
+    // The ghost's own model when the asset store has it; the cube stands in otherwise. The run
+    // goes on once the loader has answered.
     auto text = DynamicGameMeshLibrary::modelText("GhostBrovik");
     if (!text) {
         Debug::print("Game.checkIfReady() - no model \"GhostBrovik\": the ghost is a cube", "FF3333");
-        return;
+        return onInitComplete();
     }
-    std::string error;
-    if (auto geometry = OBJLoader("ghost_brovik").parseData(*text, &error)) {
+    _ghostLoader = std::make_unique<OBJLoader>("ghost_brovik", *_services.scheduler);
+    _ghostFailed = _ghostLoader->failed.scoped([this](const std::string& why) {
+        _ghostParsed.reset();
+        _ghostFailed.reset();
+        Debug::print("Game.checkIfReady() - " + why + ": the ghost is a cube", "FF3333");
+        if (!_killed) onInitComplete();
+    });
+    _ghostParsed = _ghostLoader->assetComplete.scoped([this](const plat::scene::GeometryPtr& geometry) {
+        if (!geometry) return;
+        _ghostParsed.reset();
+        _ghostFailed.reset();
         _ghost->geometry = geometry;
         _ghost->setScale(0.85);
-    } else {
-        Debug::print("Game.checkIfReady() - " + error, "FF3333");
-    }
+        if (!_killed) onInitComplete();
+    });
+    _ghostLoader->parseData(*text);
 }
 
 void Game::checkIfReady() {
@@ -155,7 +165,7 @@ void Game::checkIfReady() {
         return;
     }
     if (_ghostRecorder->hasData()) makeGhost();
-    onInitComplete();
+    else onInitComplete();
 }
 
 void Game::onInitComplete() {
@@ -288,6 +298,9 @@ void Game::kill() {
     if (_killed) return;
     _killed = true;
     if (_tasks) _tasks->cancelAll();
+    _ghostParsed.reset();
+    _ghostFailed.reset();
+    _ghostLoader.reset();
     if (_services.stage) plat::render3d::View3DSlot::detach(*_services.stage);
     _graphicsComponents.view.reset();
     if (_view) {

@@ -6,6 +6,7 @@
 #include "game/RunRandom.h"
 #include "game/RunServices.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/DirectionalLight.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/Vec3.h"
@@ -19,6 +20,7 @@ class Level;
 class LevelData;
 class LevelObject;
 class LevelResult;
+class OBJLoader;
 namespace plat::render3d {
 class SceneRenderer;
 }
@@ -96,6 +98,8 @@ private:
     GraphicsComponents _graphicsComponents;
     std::shared_ptr<GhostVehicleRecorder> _ghostRecorder;
     std::shared_ptr<plat::scene::Mesh> _ghost;
+    std::unique_ptr<OBJLoader> _ghostLoader;
+    plat::Connection _ghostParsed, _ghostFailed;
     bool _isInteractive = false;
     bool _paused = true;
     int _gameTick = 0;

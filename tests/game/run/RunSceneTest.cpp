@@ -4,7 +4,13 @@
 
 #include <filesystem>
 
+#include <cmath>
+
 #include "dataDef/GeometryLibrary.h"
+#include "dataDef/OBJLoader.h"
+#include "game/DynamicGameMeshLoader.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
 #include "game/DynamicGameMeshLibrary.h"
 #include "game/GhostVehicleRecorder.h"
 #include "game/level/Level.h"
@@ -96,4 +102,171 @@ TEST_F(RunSceneTest, CarObstaclesTakeTheirPaintWholeAndSmashed) {
     a->geometry = DynamicGameMeshLibrary::getModelGeometry("car_smashed_red");
     EXPECT_NE(a->geometry, b->geometry);
     EXPECT_EQ(b->geometry, DynamicGameMeshLibrary::getModelGeometry("car_red"));
+}
+
+namespace {
+const std::string TRIANGLE = "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n";
+}
+
+TEST(OBJLoaderTest, AStoredIdIsAnsweredOnceTenMillisecondsLaterWithoutParsing) {
+    GeometryLibrary::kill();
+    plat::ManualClock clock;
+    plat::Scheduler scheduler(clock);
+    struct Heard {
+        std::vector<plat::scene::GeometryPtr> assets;
+        std::vector<std::string> failures;
+    };
+    auto listen = [](OBJLoader& l, Heard& h) {
+        l.assetComplete.connect([&h](const plat::scene::GeometryPtr& g) { h.assets.push_back(g); });
+        l.failed.connect([&h](const std::string& why) { h.failures.push_back(why); });
+    };
+
+    // The first use of an id parses, on a later turn, and stores the geometry.
+    OBJLoader first("rock", scheduler);
+    Heard a;
+    listen(first, a);
+    first.parseData(TRIANGLE);
+    EXPECT_TRUE(a.assets.empty()) << "nothing inside the call";
+    scheduler.dispatch();
+    ASSERT_EQ(a.assets.size(), 1u);
+    EXPECT_EQ(a.assets[0]->triangleCount(), 1u);
+    EXPECT_EQ(GeometryLibrary::getGeom("rock"), a.assets[0]);
+
+    // A later loader of the id parses nothing (its text would not parse) and reports exactly
+    // once, with the stored geometry, 10 ms later.
+    OBJLoader second("rock", scheduler);
+    Heard b;
+    listen(second, b);
+    second.parseData("not an obj text");
+    clock.advance(9);
+    scheduler.dispatch();
+    EXPECT_TRUE(b.assets.empty());
+    clock.advance(1);
+    scheduler.dispatch();
+    clock.advance(100);
+    scheduler.dispatch();
+    ASSERT_EQ(b.assets.size(), 1u);
+    EXPECT_EQ(b.assets[0], a.assets[0]);
+    EXPECT_TRUE(b.failures.empty());
+
+    // A text without faces is reported as a failure instead of leaving the caller waiting; a
+    // loader destroyed before its turn reports nothing.
+    OBJLoader broken("empty", scheduler);
+    Heard c;
+    listen(broken, c);
+    broken.parseData("v 0 0 0\n");
+    Heard d;
+    {
+        OBJLoader gone("gone", scheduler);
+        listen(gone, d);
+        gone.parseData(TRIANGLE);
+    }
+    scheduler.dispatch();
+    EXPECT_TRUE(c.assets.empty());
+    EXPECT_EQ(c.failures.size(), 1u);
+    EXPECT_TRUE(d.assets.empty() && d.failures.empty());
+    EXPECT_FALSE(GeometryLibrary::hasGeom("gone"));
+    GeometryLibrary::kill();
+}
+
+TEST(DynamicGameMeshLoaderTest, MakesOneMeshOfTheFirstGeometryInItsOwnOrACustomMaterial) {
+    GeometryLibrary::kill();
+    plat::ManualClock clock;
+    plat::Scheduler scheduler(clock);
+    auto custom = std::make_shared<plat::scene::Material>();
+    struct Case {
+        const char* id;
+        std::string text;
+        bool repeat;
+        plat::scene::MaterialPtr material;
+        bool completes;
+    } cases[] = {{"barrel", TRIANGLE, false, nullptr, true},
+                 {"moving_roller", TRIANGLE, true, nullptr, true},
+                 {"board", TRIANGLE, false, custom, true},
+                 {"tire", "v 1 2 3\n", false, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        DynamicGameMeshLoader loader(scheduler);
+        int completes = 0, failures = 0;
+        loader.complete.connect([&] { ++completes; });
+        loader.failed.connect([&](const std::string&) { ++failures; });
+        if (c.material) loader.setCustomMaterial(c.material);
+        loader.start(c.id, c.text, std::string("tex_") + c.id, c.repeat, {});
+        EXPECT_EQ(loader.getId(), c.id);
+        EXPECT_FALSE(loader.getMesh()) << "made on a later turn";
+        scheduler.dispatch();
+        EXPECT_EQ(completes, c.completes ? 1 : 0);
+        EXPECT_EQ(failures, c.completes ? 0 : 1);
+        if (!c.completes) {
+            EXPECT_FALSE(loader.getMesh());
+            continue;
+        }
+        auto mesh = loader.getMesh();
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->geometry, GeometryLibrary::getGeom(c.id));
+        if (c.material) {
+            EXPECT_EQ(mesh->material, c.material);
+        } else {
+            EXPECT_EQ(mesh->material->textureName, std::string("tex_") + c.id);
+            EXPECT_EQ(mesh->material->repeat, c.repeat);
+            EXPECT_DOUBLE_EQ(mesh->material->ambient, 0.6);
+            EXPECT_DOUBLE_EQ(mesh->material->specular, 0.2);
+            EXPECT_EQ(mesh->material->ambientColor, 0x444444u);
+        }
+    }
+    GeometryLibrary::kill();
+}
+
+TEST_F(RunSceneTest, ObstacleModelsLoadOnTheRunsTimersUntilTheirEnvironmentsCount) {
+    struct Case {
+        const char* environment;
+        int loads;
+    } cases[] = {{"desert", 9}, {"arctic", 11}, {"tropical", 11}, {"city", 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        resetAll();
+        DynamicGameMeshLibrary::modelSource = [](const std::string&) -> std::optional<std::string> { return TRIANGLE; };
+        start(objects(obj("checkp_1", 0, 40)), flat(-1000, 2000), "", 3000, "T01", c.environment);
+        untilCreated();
+        EXPECT_EQ(DynamicGameMeshLibrary::readyCount(), c.loads);
+        // Started again: every load reports on a later turn of the run's timers.
+        GeometryLibrary::kill();
+        DynamicGameMeshLibrary::init(&run->game());
+        EXPECT_EQ(DynamicGameMeshLibrary::maxReadyCount(), c.loads);
+        EXPECT_EQ(DynamicGameMeshLibrary::readyCount(), 0);
+        EXPECT_FALSE(DynamicGameMeshLibrary::isReady());
+        run->frame();
+        EXPECT_EQ(DynamicGameMeshLibrary::readyCount(), c.loads);
+        EXPECT_TRUE(DynamicGameMeshLibrary::isReady());
+        EXPECT_TRUE(DynamicGameMeshLibrary::getModel("barrel")->geometry);
+        EXPECT_EQ(DynamicGameMeshLibrary::getModelGeometry("roller"), DynamicGameMeshLibrary::getModelGeometry("moving_roller"));
+        run.reset();
+    }
+}
+
+TEST_F(RunSceneTest, TheScorePickupModelIsASphereOfRadiusSixMadeOnTheFirstRequest) {
+    start(objects(obj("checkp_1", 0, 40)), flat(-1000, 2000));
+    untilCreated();
+    auto a = DynamicGameMeshLibrary::getModel("pickup_score"), b = DynamicGameMeshLibrary::getModel("pickup_score");
+    ASSERT_TRUE(a->geometry);
+    EXPECT_EQ(a->geometry, b->geometry);
+    EXPECT_EQ(a->material->color, 0x88FFCCu);
+    const auto& g = *a->geometry;
+    // 7 segments around, 6 from pole to pole: 8 x 7 vertices, two triangles a cell but one
+    // in each cell at a pole.
+    EXPECT_EQ(g.vertexCount(), 56u);
+    EXPECT_EQ(g.triangleCount(), 70u);
+    for (size_t v = 0; v < g.vertexCount(); ++v)
+        EXPECT_NEAR(std::hypot(g.positions[3 * v], g.positions[3 * v + 1], g.positions[3 * v + 2]), 6, 1e-5);
+    // Every triangle faces outwards.
+    for (size_t t = 0; t < g.triangleCount(); ++t) {
+        float p[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int d = 0; d < 3; ++d) p[k][d] = g.positions[3 * g.indices[3 * t + k] + d];
+        const float e1[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float e2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const float c[3] = {p[0][0] + p[1][0] + p[2][0], p[0][1] + p[1][1] + p[2][1], p[0][2] + p[1][2] + p[2][2]};
+        EXPECT_GT(n[0] * c[0] + n[1] * c[1] + n[2] * c[2], 0) << t;
+    }
 }

@@ -39,6 +39,9 @@ LevelFactoryBase::~LevelFactoryBase() { kill(); }
 void LevelFactoryBase::kill() {
     _killed = true;
     if (_tasks) _tasks->cancelAll();
+    _groupParsed.reset();
+    _groupFailed.reset();
+    _groupLoader.reset();
     if (_zipLoader) _zipLoader->cancel();
 }
 
@@ -121,12 +124,13 @@ void LevelFactoryBase::parseMaterialGroup() {
         if (it == _entries.end()) return fail("the course zip has no mesh for the material group \"" + groupId + "\"");
         Debug::print("LevelFactoryBase.parseMaterialGroup(): " + groupId + "  " + std::to_string(_materialGroupIndex) + "/" +
                      std::to_string(n) + ",  bodies created:" + (_bodiesCreated ? "true" : "false"));
-        std::string error;
-        auto geometry = OBJLoader(data.id + "_" + groupId).parseData(it->second, &error);
-        if (!geometry) return fail(error);
-        // The parse reports on a later turn, so one group is meshed per turn.
-        tasks().setTimeout(0, [this, geometry, groupId] {
-            if (_killed || isBroken()) return;
+        _groupLoader = std::make_unique<OBJLoader>(data.id + "_" + groupId, *_game->scheduler());
+        _groupFailed = _groupLoader->failed.scoped([this](const std::string& why) { fail(why); });
+        _groupParsed = _groupLoader->assetComplete.scoped([this, groupId](const plat::scene::GeometryPtr& geometry) {
+            if (_killed || isBroken() || !geometry) return;
+            // Only the first geometry of a group file is its mesh.
+            _groupParsed.reset();
+            _groupFailed.reset();
             auto mesh = std::make_shared<plat::scene::Mesh>(geometry, MaterialLibrary::getMaterial(groupId));
             mesh->name = groupId;
             // The first group is the road's own ground. It lies under all it could shade and
@@ -136,6 +140,7 @@ void LevelFactoryBase::parseMaterialGroup() {
             ++_materialGroupIndex;
             parseMaterialGroup();
         });
+        _groupLoader->parseData(it->second);
         return;
     }
     if (_bodiesCreated) {

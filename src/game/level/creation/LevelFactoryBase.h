@@ -8,10 +8,12 @@
 
 #include "game/level/ContactAction.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/Material.h"
 
 class Game;
 class Level;
+class OBJLoader;
 
 // The outline of a course object's body.
 enum class BodyShape {
@@ -111,6 +113,9 @@ private:
     void parseStatics(const std::string& text);
 
     std::unique_ptr<plat::TaskGroup> _tasks;
+    // The material group being parsed.
+    std::unique_ptr<OBJLoader> _groupLoader;
+    plat::Connection _groupParsed, _groupFailed;
     std::unique_ptr<plat::UrlLoader> _zipLoader;
     std::unique_ptr<plat::ZipArchive> _zipFile;
     size_t _zipEntries = 0;

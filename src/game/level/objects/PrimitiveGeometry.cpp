@@ -76,3 +76,30 @@ GeometryPtr PrimitiveGeometry::merged(const Geometry& a, const Geometry& b) {
     for (uint32_t i : b.indices) out->indices.push_back(base + i);
     return out;
 }
+
+GeometryPtr PrimitiveGeometry::sphere(double radius, int segmentsW, int segmentsH) {
+    auto g = std::make_shared<Geometry>();
+    segmentsW = std::max(segmentsW, 3);
+    segmentsH = std::max(segmentsH, 2);
+    const float r = static_cast<float>(radius);
+    // Rows from the top pole (+y) to the bottom one, each closed by a repeated first column.
+    for (int j = 0; j <= segmentsH; ++j) {
+        const double phi = std::numbers::pi * j / segmentsH;
+        for (int i = 0; i <= segmentsW; ++i) {
+            const double theta = 2 * std::numbers::pi * i / segmentsW;
+            const float nx = static_cast<float>(std::sin(phi) * std::cos(theta)), ny = static_cast<float>(std::cos(phi)),
+                        nz = static_cast<float>(std::sin(phi) * std::sin(theta));
+            addVertex(*g, r * nx, r * ny, r * nz, nx, ny, nz, static_cast<float>(i) / static_cast<float>(segmentsW),
+                      static_cast<float>(j) / static_cast<float>(segmentsH));
+        }
+    }
+    const auto at = [segmentsW](int j, int i) { return static_cast<uint32_t>(j * (segmentsW + 1) + i); };
+    for (int j = 0; j < segmentsH; ++j) {
+        for (int i = 0; i < segmentsW; ++i) {
+            // Wound outwards; the triangle that would collapse onto a pole is left out.
+            if (j > 0) g->indices.insert(g->indices.end(), {at(j, i), at(j, i + 1), at(j + 1, i)});
+            if (j < segmentsH - 1) g->indices.insert(g->indices.end(), {at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)});
+        }
+    }
+    return g;
+}

@@ -53,7 +53,7 @@ plat::scene::GeometryPtr VehicleMeshBuilder::loadGeometry(const std::string& mod
         return nullptr;
     }
     std::string error;
-    auto geometry = OBJLoader(cacheId).parseData(*text, &error);
+    auto geometry = OBJLoader::parseNow(cacheId, *text, &error);
     if (!geometry) Debug::print("VehicleMeshBuilder - " + error + ", using a plain shape", "FF3333");
     return geometry;
 }
