@@ -15,7 +15,7 @@ void MultiLoader::addData(const std::string& id, std::any data) {
 void MultiLoader::addLoad(const std::string& id, const std::string& url, bool raw) {
     MultiLoaderData entry;
     entry.id = id;
-    plat::UrlService* urls = GameServices::urls();
+    plat::UrlService* urls = urls_ ? urls_ : GameServices::urls();
     if (urls) {
         auto loader = std::make_shared<plat::UrlLoader>(*urls);
         const plat::UrlLoader* key = loader.get();

@@ -12,7 +12,8 @@
 // that fails leaves its entry unfinished (the batch never completes) and sends "failed".
 class MultiLoader {
 public:
-    MultiLoader() = default;
+    // urls: where the loads go; none: the game's own loading service.
+    explicit MultiLoader(plat::UrlService* urls = nullptr) : urls_(urls) {}
     MultiLoader(const MultiLoader&) = delete;
     MultiLoader& operator=(const MultiLoader&) = delete;
 
@@ -39,6 +40,7 @@ public:
 private:
     void onLoaded(const plat::UrlLoader* loader, const plat::UrlResponse& response, bool raw);
 
+    plat::UrlService* urls_ = nullptr;
     std::vector<MultiLoaderData> entries_;
     LoadNotifier notifier_;
 };

@@ -1,9 +1,15 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
 
+#include "Config.h"
+#include "CourseSettings.h"
 #include "game/Game.h"
+#include "game/HeadlessRun.h"
 #include "game/level/Level.h"
 #include "game/level/creation/CourseZipClassifier.h"
 #include "game/level/creation/GroundOutline.h"
@@ -11,6 +17,7 @@
 #include "game/level/objects/CheckPoint.h"
 #include "game/level/objects/Goal.h"
 #include "platform/scene/Scene.h"
+#include "platform/zip/ZipArchive.h"
 #include "WorldFixture.h"
 
 using course::flat;
@@ -266,4 +273,75 @@ TEST_F(CourseBuildTest, ACylinderObstacleFallsAndRestsOnTheGround) {
     level.resetToCheckPointByOrder(0);
     EXPECT_NEAR(made[0]->mesh->position.x, 300, 1e-4);
     EXPECT_NEAR(made[0]->mesh->position.y, 60, 1e-4);
+}
+
+// The loose-file mode reads the course's files from their own paths, without the zip: over a
+// folder made from a shipped course zip, the stored run plays exactly as from the zip.
+TEST_F(CourseBuildTest, LooseFilesBuildTheSameCourseAsItsZip) {
+    const char* assetsEnv = std::getenv("TORVEX_ASSET_DIR");
+    const char* sourceEnv = std::getenv("TORVEX_SOURCE_DIR");
+    const std::string assets = assetsEnv ? assetsEnv : "", source = sourceEnv ? sourceEnv : ".";
+    if (!std::filesystem::exists(assets + "/d05.zip")) GTEST_SKIP() << "no built course zips";
+    std::string error;
+    ASSERT_TRUE(CourseSettings::load(assets + "/level_config.xml", &error)) << error;
+    const auto shipped = LevelData::getLevelByID("D05");
+    ASSERT_TRUE(shipped);
+    ASSERT_GE(shipped->materialGroups.size(), 2u);
+
+    // The zip's entries as files at their names (levels/ and the course id in lower case), the
+    // loose paths of the course settings.
+    std::ifstream in(assets + "/d05.zip", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto zip = plat::ZipArchive::read(bytes, &error);
+    ASSERT_TRUE(zip) << error;
+    const std::string levels = dir_ + "/levels";
+    for (const plat::ZipEntry& e : zip->entries()) {
+        const std::filesystem::path to = std::filesystem::path(dir_) / e.name;
+        std::filesystem::create_directories(e.directory ? to : to.parent_path());
+        if (!e.directory) std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(e.bytes.data()),
+                                                                     static_cast<std::streamsize>(e.bytes.size()));
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir_ + "/" + shipped->staticsPath));
+    std::ifstream inputs(source + "/tools/runs/D05.inputs");
+    const std::string inputText((std::istreambuf_iterator<char>(inputs)), std::istreambuf_iterator<char>());
+
+    struct Mode {
+        bool zip;
+        std::string mount, folder;
+        double stages;
+    } modes[] = {{true, "assets/", assets, 4}, {false, "levels/", levels, 3}};
+    std::vector<nlohmann::json> reports;
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.zip ? "zip" : "loose files");
+        Config::loadLevelZip = m.zip;
+        auto course = std::make_shared<LevelData>(*shipped);
+        // Only the mode's own source is there to read from.
+        if (!m.zip) course->zipPath = "nowhere/d05.zip";
+        LevelData::selectedLevel = course;
+        HeadlessRun::Settings s;
+        s.mounts.push_back({m.mount, m.folder});
+        s.dataDir = dir_ + "/data";
+        ASSERT_TRUE(s.inputs.parse(inputText, &error)) << error;
+        run = std::make_unique<HeadlessRun>(s);
+        untilCreated();
+        LevelFactoryBase& f = *run->game().getLevel()->getFactory();
+        EXPECT_EQ(f.readsZip(), m.zip);
+        // After completion the groups term is n / (n - 1), every other stage is whole, and
+        // the zip term only counts when there is a zip.
+        const double n = static_cast<double>(shipped->materialGroups.size());
+        EXPECT_NEAR(f.getFactoryProgress(), (n / (n - 1) + m.stages - 1) / m.stages + 0.000001, 1e-12);
+        size_t stored = 0;
+        for (const plat::ZipEntry& e : zip->entries()) stored += !e.directory && CourseZipClassifier::idFor(e.name);
+        EXPECT_EQ(f.multiLoader().entries().size(), m.zip ? stored : shipped->materialGroups.size() + 2)
+            << "the zip's course files, or one load per group and two more";
+        run->runToEnd();
+        reports.push_back(run->report());
+        run.reset();
+    }
+    Config::loadLevelZip = true;
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[1]["reachedGoal"].get<bool>());
+    EXPECT_EQ(reports[1]["medal"], "g");
+    for (const char* key : {"ticks", "finalTime", "stopwatch", "bonus", "resets", "events", "chassis"})
+        EXPECT_EQ(reports[1][key], reports[0][key]) << key;
 }

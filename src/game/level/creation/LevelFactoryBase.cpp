@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Config.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/OBJLoader.h"
 #include "game/DynamicGameMeshLibrary.h"
@@ -24,7 +25,8 @@ constexpr double MODEL_CHECK_MS = 300;
 constexpr double GROUND_WAIT_MS = 200;
 } // namespace
 
-LevelFactoryBase::LevelFactoryBase(Game* game, Level* level) : _game(game), _level(level) {
+LevelFactoryBase::LevelFactoryBase(Game* game, Level* level)
+    : _game(game), _level(level), _multiLoader(game ? game->urlService() : nullptr) {
     _defaultDynamicMaterial = std::make_shared<plat::scene::Material>();
     _defaultDynamicMaterial->name = "default_dynamic";
     _defaultDynamicMaterial->textureName = "checker";
@@ -57,12 +59,35 @@ void LevelFactoryBase::startLoading() {
     const LevelData* data = _game ? _game->getLevelData().get() : nullptr;
     if (!data) return fail("no course is selected");
     if (!_tasks) return fail("the run has no scheduler");
+    if (!Config::loadLevelZip) return loadLooseFiles(*data);
     Debug::print("LevelFacotory.loadLevelZip() " + data->zipPath);
     plat::UrlService* urls = _game->urlService();
     if (!urls) return fail("the run has no file loader for " + data->zipPath);
     _zipLoader = std::make_unique<plat::UrlLoader>(*urls);
     plat::UrlRequest req(data->zipPath);
     _zipLoader->load(req, [this](const plat::UrlResponse& r) { onAssetsLoaded(r.ok, r.data, r.error); });
+}
+
+void LevelFactoryBase::loadLooseFiles(const LevelData& data) {
+    // The course's files one by one from their own paths, no zip: the groups as bytes, the
+    // ground outline and the object list as text.
+    _readsZip = false;
+    _looseComplete = _multiLoader.notifier().complete.scoped([this] {
+        if (_killed || isBroken()) return;
+        _looseComplete.reset();
+        _looseFailed.reset();
+        startBuilding();
+    });
+    _looseFailed = _multiLoader.notifier().failed.scoped([this](const std::string& why) { fail("a course file cannot be loaded: " + why); });
+    for (const std::string& path : data.materialGroups) _multiLoader.addLoad(LevelData::getIDFromPath(path), path, true);
+    _multiLoader.addLoad(CourseZipClassifier::STATICS, data.staticsPath, false);
+    _multiLoader.addLoad(CourseZipClassifier::OBJECTS, data.objectsPath, false);
+}
+
+std::optional<std::string> LevelFactoryBase::storedText(const std::string& id) const {
+    if (const auto* text = _multiLoader.getDataAs<std::string>(id)) return *text;
+    if (const auto* bytes = _multiLoader.getDataAs<std::vector<uint8_t>>(id)) return std::string(bytes->begin(), bytes->end());
+    return std::nullopt;
 }
 
 void LevelFactoryBase::onAssetsLoaded(bool ok, const std::string& data, const std::string& error) {
@@ -89,7 +114,7 @@ void LevelFactoryBase::populateLoader() {
         const plat::ZipEntry& e = _zipFile->entries()[_zipEntries++];
         Debug::print("LevelFactoryBase.populateMultiLoader() : File extracted from zip: " + e.name);
         if (!e.directory) {
-            if (auto id = CourseZipClassifier::idFor(e.name)) _entries.emplace(*id, std::string(e.bytes.begin(), e.bytes.end()));
+            if (auto id = CourseZipClassifier::idFor(e.name)) _multiLoader.addData(*id, std::string(e.bytes.begin(), e.bytes.end()));
         }
         tasks().setTimeout(ENTRY_TURN_MS, [this] { populateLoader(); });
         return;
@@ -101,11 +126,12 @@ void LevelFactoryBase::populateLoader() {
 void LevelFactoryBase::startBuilding() {
     const LevelData& data = *_game->getLevelData();
     // Everything the course needs must be there before anything is built.
+    const std::string lacks = _readsZip ? "the course zip has no " : "the course's files have no ";
     for (const std::string& id : {CourseZipClassifier::STATICS, CourseZipClassifier::OBJECTS})
-        if (!_entries.count(id)) return fail("the course zip has no " + id + " entry");
+        if (!storedText(id)) return fail(lacks + id + " entry");
     for (const std::string& path : data.materialGroups) {
         const std::string id = LevelData::getIDFromPath(path);
-        if (!_entries.count(id)) return fail("the course zip has no mesh for the material group \"" + id + "\"");
+        if (!storedText(id)) return fail(lacks + "mesh for the material group \"" + id + "\"");
     }
     DynamicGameMeshLibrary::init(_game);
     MaterialLibrary::init(_game);
@@ -120,8 +146,8 @@ void LevelFactoryBase::parseMaterialGroup() {
     const int n = static_cast<int>(data.materialGroups.size());
     if (_materialGroupIndex < n) {
         const std::string groupId = LevelData::getIDFromPath(data.materialGroups[static_cast<size_t>(_materialGroupIndex)]);
-        auto it = _entries.find(groupId);
-        if (it == _entries.end()) return fail("the course zip has no mesh for the material group \"" + groupId + "\"");
+        const std::optional<std::string> text = storedText(groupId);
+        if (!text) return fail("the course zip has no mesh for the material group \"" + groupId + "\"");
         Debug::print("LevelFactoryBase.parseMaterialGroup(): " + groupId + "  " + std::to_string(_materialGroupIndex) + "/" +
                      std::to_string(n) + ",  bodies created:" + (_bodiesCreated ? "true" : "false"));
         _groupLoader = std::make_unique<OBJLoader>(data.id + "_" + groupId, *_game->scheduler());
@@ -140,7 +166,7 @@ void LevelFactoryBase::parseMaterialGroup() {
             ++_materialGroupIndex;
             parseMaterialGroup();
         });
-        _groupLoader->parseData(it->second);
+        _groupLoader->parseData(*text);
         return;
     }
     if (_bodiesCreated) {
@@ -158,9 +184,9 @@ void LevelFactoryBase::waitForModelLib() {
         tasks().setTimeout(MODEL_CHECK_MS, [this] { waitForModelLib(); });
         return;
     }
-    parseObjects(_entries[CourseZipClassifier::OBJECTS]);
+    parseObjects(storedText(CourseZipClassifier::OBJECTS).value_or(""));
     if (isBroken()) return;
-    parseStatics(_entries[CourseZipClassifier::STATICS]);
+    parseStatics(storedText(CourseZipClassifier::STATICS).value_or(""));
 }
 
 void LevelFactoryBase::parseStatics(const std::string& text) {
@@ -204,8 +230,10 @@ double LevelFactoryBase::getFactoryProgress() const {
     auto v = vehicleForProgress();
     const double vehicle = v && v->isReady() ? 1 : 0;
     // Not a number until the download has reported its size: the whole progress is 0 then.
-    const double zip = _bytesLoaded / _bytesTotal;
-    double p = (groups + bodies + vehicle + zip) / 4 + 0.000001;
+    // Loose files have no download and one stage less.
+    const double zip = _readsZip ? _bytesLoaded / _bytesTotal : 0;
+    const double stages = _readsZip ? 4 : 3;
+    double p = (groups + bodies + vehicle + zip) / stages + 0.000001;
     if (!std::isfinite(p)) p = 0;
     if (p >= 1 && !_hasCompleted) p = 0.95;
     return p;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Signal.h"
 #include "platform/scene/Material.h"
+#include "util/communication/MultiLoader.h"
 
 class Game;
 class Level;
+class LevelData;
 class OBJLoader;
 
 // The outline of a course object's body.
@@ -77,8 +80,12 @@ public:
     bool hasCompleted() const { return _hasCompleted; }
     bool bodiesCreated() const { return _bodiesCreated; }
     int materialGroupIndex() const { return _materialGroupIndex; }
-    // The stored entry contents by id (the first entry of an id wins).
-    const std::map<std::string, std::string>& storedEntries() const { return _entries; }
+    // The course's files by id (the first entry of an id wins): the zip's entries, or in the
+    // loose-file mode what the loads brought. Its text, or none.
+    const MultiLoader& multiLoader() const { return _multiLoader; }
+    std::optional<std::string> storedText(const std::string& id) const;
+    // The course is read from its zip (the shipped settings), not from loose files.
+    bool readsZip() const { return _readsZip; }
     size_t groundPieces() const { return _groundPieces; }
 
     // Turns the zip's bytes into stored entries and starts handing them over.
@@ -106,6 +113,7 @@ protected:
 
 private:
     void onAssetsLoaded(bool ok, const std::string& data, const std::string& error);
+    void loadLooseFiles(const LevelData& data);
     void populateLoader();
     void startBuilding();
     void parseMaterialGroup();
@@ -119,7 +127,9 @@ private:
     std::unique_ptr<plat::UrlLoader> _zipLoader;
     std::unique_ptr<plat::ZipArchive> _zipFile;
     size_t _zipEntries = 0;
-    std::map<std::string, std::string> _entries;
+    MultiLoader _multiLoader;
+    bool _readsZip = true;
+    plat::Connection _looseComplete, _looseFailed;
     std::string _brokenReason;
     std::unique_ptr<ContactAction> _groundTag;
     size_t _groundPieces = 0;
