@@ -9,6 +9,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
 #include "platform/stage/StageFrame.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/text/DeviceFonts.h"
 #include "ui/GameController.h"
 #include "ui/PanelCar.h"
@@ -26,6 +27,23 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(plat::Options::usage("torvex").c_str(), stdout);
         return 0;
+    }
+    // One game per data folder: each keeps the saved progress in memory and writes it whole,
+    // so a second game on the same folder would silently undo the first one's saves.
+    const std::string dataDir = options->resolvedDataDir();
+    plat::FolderLock dataLock;
+    switch (dataLock.take(dataDir, "torvex.lock", &error)) {
+    case plat::FolderLock::Outcome::Taken: break;
+    case plat::FolderLock::Outcome::Busy:
+        std::fprintf(stderr,
+                     "torvex: another game is already running on the data folder %s; quit it first, or give this one "
+                     "another folder with --data-dir\n",
+                     dataDir.c_str());
+        return 1;
+    case plat::FolderLock::Outcome::Failed:
+        // Saving there will likely fail too; the game still runs, as it did before.
+        std::fprintf(stderr, "torvex: %s; running without the data folder's lock\n", error.c_str());
+        break;
     }
     plat::Application app(*options);
     if (!app.init(&error)) {
