@@ -17,6 +17,7 @@
 #include "ui/GameController.h"
 #include "ui/hud/GameHud.h"
 #include "platform/core/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/image/ImageCodec.h"
@@ -46,10 +47,12 @@ Shared& shared() {
 }
 
 plat::ImagePtr readStartPicture(const std::string& assetsDir) {
-    std::ifstream in(assetsDir + "/start.jpg", std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A screen-sized JPEG takes a few hundred kilobytes.
+    constexpr size_t MAX_PICTURE_BYTES = 16u << 20;
+    std::vector<uint8_t> bytes;
     std::string error;
+    if (plat::FileBytes::read(assetsDir + "/start.jpg", MAX_PICTURE_BYTES, &bytes, &error) != plat::FileBytes::Status::Ok)
+        return nullptr;
     return plat::ImageCodec::decode(bytes, &error);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // Small helpers shared by the headless programs (torvex-drive, torvex-autopilot).
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/FileBytes.h"
 
 class DriverCommon {
 public:
@@ -16,28 +18,10 @@ public:
     // an endless one such as a device) is refused before it exhausts memory.
     static constexpr size_t MAX_FILE_BYTES = 64u << 20; // as much as the game loads of one file
 
-    // The whole file; false with *why set when it cannot be read or is larger than maxBytes.
+    // The whole file; false with *why set when it cannot be read, is not a regular file (a
+    // FIFO would block, a device never end) or is larger than maxBytes.
     static bool readFile(const std::string& path, std::string* out, std::string* why = nullptr, size_t maxBytes = MAX_FILE_BYTES) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (why) *why = "cannot read " + path;
-            return false;
-        }
-        out->clear();
-        char buf[65536];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-            out->append(buf, static_cast<size_t>(in.gcount()));
-            if (out->size() > maxBytes) {
-                out->clear();
-                if (why) *why = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
-                return false;
-            }
-        }
-        if (in.bad()) {
-            if (why) *why = "cannot read " + path;
-            return false;
-        }
-        return true;
+        return plat::FileBytes::read(path, maxBytes, out, why) == plat::FileBytes::Status::Ok;
     }
 
     // The JSON line of a report: text that is not UTF-8 (a name from a file or from the command
@@ -46,11 +30,13 @@ public:
         return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 
-    // A whole decimal number and nothing else.
+    // A whole decimal number and nothing else; one beyond the range of long long is refused,
+    // not taken as the largest.
     static bool readNumber(const std::string& text, long long* v) {
         char* end = nullptr;
+        errno = 0;
         *v = std::strtoll(text.c_str(), &end, 10);
-        return !text.empty() && end == text.c_str() + text.size();
+        return !text.empty() && errno != ERANGE && end == text.c_str() + text.size();
     }
 
     static std::string upper(std::string s) {

@@ -1,9 +1,8 @@
 #include "dataDef/LevelRecords.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/FileBytes.h"
 #include "util/misc/Debug.h"
 
 namespace {
@@ -11,6 +10,10 @@ const char MAGIC[4] = {'T', 'V', 'G', 'R'};
 constexpr uint8_t VERSION = 1;
 constexpr size_t HEADER_SIZE = 4 + 1 + 4 + 4; // magic, version, payload size, payload checksum
 constexpr size_t MAX_ID_LENGTH = 64;
+// The shipped file is about 35 KB: eighteen rows of a few thousand values. The caps leave room
+// for many more and longer runs, and bound what a damaged file can make the reader take.
+constexpr size_t MAX_FILE_BYTES = 4u << 20;
+constexpr uint32_t MAX_ROWS = 1024;
 
 uint32_t checksum(const char* p, size_t n) {
     uint32_t h = 2166136261u; // FNV-1a
@@ -118,12 +121,13 @@ bool LevelRecords::unpack(const std::string& bytes, std::vector<Row>* rows, std:
 
     Reader in(payload, size);
     uint32_t count = 0;
-    // Every row and every value takes at least one byte, so no count can ask for more memory
-    // than the file's own size.
-    if (!in.varint(&count) || count > in.left()) return fail("bad row count");
-    std::vector<Row> out(count);
+    // A row takes at least three bytes (identifier length, one identifier byte, value count),
+    // a value at least one: no count can claim more than the bytes left can hold, and rows are
+    // taken one by one as they read, so a damaged count costs nothing before it is found.
+    if (!in.varint(&count) || count > MAX_ROWS || count > in.left() / 3) return fail("bad row count");
+    std::vector<Row> out;
     for (uint32_t r = 0; r < count; ++r) {
-        Row& row = out[r];
+        Row& row = out.emplace_back();
         uint32_t idLength = 0, values = 0;
         if (!in.varint(&idLength) || idLength == 0 || idLength > MAX_ID_LENGTH || !in.bytes(idLength, &row.id))
             return fail("row " + std::to_string(r + 1) + ": bad course identifier");
@@ -143,11 +147,9 @@ bool LevelRecords::unpack(const std::string& bytes, std::vector<Row>* rows, std:
 
 bool LevelRecords::load(const std::string& path) {
     data().clear();
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes;
-    if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        Debug::print("LevelRecords.load() - no ghost runs, cannot read " + path, "FF3333");
+    std::string bytes, why;
+    if (plat::FileBytes::read(path, MAX_FILE_BYTES, &bytes, &why) != plat::FileBytes::Status::Ok) {
+        Debug::print("LevelRecords.load() - no ghost runs, " + why, "FF3333");
         return false;
     }
     std::string error;

@@ -13,6 +13,7 @@
 #include "dataDef/LevelData.h"
 #include "game/HeadlessRun.h"
 #include "game/autopilot/AutopilotDrive.h"
+#include "platform/core/FileBytes.h"
 #include "util/misc/Debug.h"
 #include "apps/DriverCommon.h"
 
@@ -90,8 +91,27 @@ int main(int argc, char** argv) {
         }
     }
     if (course.empty()) return usage("--course is required");
+    // Refused before the search, which takes minutes; checked again when writing.
+    if (std::string why; !writePath.empty() && !plat::FileBytes::replaceable(writePath, &why)) {
+        std::cerr << "torvex-autopilot: " << why << "\n";
+        return 1;
+    }
     course = DriverCommon::upper(course);
     Debug::enabled = false;
+
+    // Read first: a file that cannot be read ends the program before anything else is set up.
+    std::string startParams;
+    const std::string startFrom = !fromPath.empty() ? fromPath : writePath;
+    if (!startFrom.empty()) {
+        std::string text;
+        std::string why;
+        if (DriverCommon::readFile(startFrom, &text, &why)) {
+            startParams = autopilotParamsFromScript(text);
+        } else if (!fromPath.empty()) {
+            std::cerr << "torvex-autopilot: " << why << "\n";
+            return 1;
+        }
+    }
 
     assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
     const std::string configPath = (fs::path(assetsDir) / "level_config.xml").string();
@@ -106,6 +126,7 @@ int main(int argc, char** argv) {
     }
 
     AutopilotDriveOptions options;
+    options.params = startParams;
     options.search = search;
     options.maxRuns = static_cast<int>(maxRuns);
     options.timeBudget = timeBudget;
@@ -124,16 +145,6 @@ int main(int argc, char** argv) {
                   << (d.reset ? " reset" : "") << '\n';
         };
     }
-    const std::string startFrom = !fromPath.empty() ? fromPath : writePath;
-    if (!startFrom.empty()) {
-        std::string text;
-        if (DriverCommon::readFile(startFrom, &text)) {
-            options.params = autopilotParamsFromScript(text);
-        } else if (!fromPath.empty()) {
-            return usage("cannot read " + fromPath);
-        }
-    }
-
     HeadlessRun::Settings settings;
     settings.seed = static_cast<uint64_t>(seed);
     settings.maxTicks = static_cast<int>(maxTicks);
@@ -158,19 +169,8 @@ int main(int argc, char** argv) {
                       << AutopilotSearch::MAX_RESETS << " resets; " << writePath << " is left as it was\n";
             return 1;
         }
-        const std::string tmp = writePath + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << autopilotScriptText(course, best);
-            if (!out) {
-                std::cerr << "torvex-autopilot: cannot write " << tmp << "\n";
-                return 1;
-            }
-        }
-        std::error_code ec;
-        fs::rename(tmp, writePath, ec);
-        if (ec) {
-            std::cerr << "torvex-autopilot: cannot write " << writePath << ": " << ec.message() << "\n";
+        if (std::string why; !plat::FileBytes::replace(writePath, autopilotScriptText(course, best), &why)) {
+            std::cerr << "torvex-autopilot: " << why << "\n";
             return 1;
         }
     }

@@ -39,6 +39,12 @@ int usage(const std::string& why) {
     return 2;
 }
 
+// A file named on the command line that cannot be read.
+int readFailure(const std::string& why) {
+    std::cerr << "torvex-drive: " << why << "\n";
+    return 1;
+}
+
 
 
 
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
     assetsDir = DriverCommon::assetsDir(assetsDir, argv[0]);
 
     std::string inputText, error;
-    if (!autopilot && !DriverCommon::readFile(inputsPath, &inputText, &error)) return usage("the input file: " + error);
+    if (!autopilot && !DriverCommon::readFile(inputsPath, &inputText, &error)) return readFailure("the input file: " + error);
     HeadlessRun::Settings settings;
     if (!autopilot && !settings.inputs.parse(inputText, &error)) {
         std::cerr << "torvex-drive: " << inputsPath << ": " << error << "\n";
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
     settings.mounts.push_back({"assets/", assetsDir});
     if (!zipPath.empty()) {
         std::string bytes;
-        if (!DriverCommon::readFile(zipPath, &bytes, &error)) return usage("the course zip: " + error);
+        if (!DriverCommon::readFile(zipPath, &bytes, &error)) return readFailure("the course zip: " + error);
         auto copy = level ? std::make_shared<LevelData>(*level) : minimalCourse(course, bytes);
         const fs::path zp = fs::absolute(zipPath);
         settings.mounts.push_back({"course/", zp.parent_path().string()});

@@ -13,6 +13,7 @@
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/VrinServer.h"
 #include "cn/Quenzel/VrinSettings.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/net/UrlAddress.h"
@@ -130,10 +131,14 @@ void AdMovieCache::load(const std::string& file) {
     scheduler_.post([this, gen, mine, file] {
         auto g = gen.lock();
         if (!g || *g != mine) return;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        auto movie = decode("cached advertisement " + file, s.str());
+        std::string bytes, err;
+        plat::ImagePtr movie;
+        // A cached file is never larger than a download may be.
+        if (plat::FileBytes::read(file, static_cast<size_t>(VrinSettings::limits().maxMovieBytes), &bytes, &err) ==
+            plat::FileBytes::Status::Ok)
+            movie = decode("cached advertisement " + file, bytes);
+        else
+            Debug::print("AppConfig - cached advertisement " + file + " cannot be shown: " + err, "FF3333");
         if (movie) decoded_[file] = movie;
         finish(movie);
     });

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/FileBytes.h"
+
 namespace {
 // The element's name without its prefix and the namespace that the prefix stands for.
 std::string localName(const pugi::xml_node& n) {
@@ -62,11 +64,11 @@ bool AppDescriptor::parse(const std::string& xml) {
 }
 
 bool AppDescriptor::load(const std::string& folder) {
-    std::ifstream in(folder + "/" + FILE_NAME, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    // A descriptor is a few kilobytes.
+    constexpr size_t MAX_FILE_BYTES = 1u << 20;
+    std::string text;
+    if (plat::FileBytes::read(folder + "/" + FILE_NAME, MAX_FILE_BYTES, &text) != plat::FileBytes::Status::Ok) return false;
+    return parse(text);
 }
 
 std::string AppDescriptor::name(bool chinese) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Options.h"
 #include "platform/image/ImageCodec.h"
 #include "util/misc/Debug.h"
@@ -23,9 +24,11 @@ plat::ImagePtr VrinPictures::get(const std::string& name) {
     const auto* app = plat::Application::current();
     const std::string dir = app ? app->options().resolvedAssetsDir() : plat::Options{}.resolvedAssetsDir();
     const std::string path = dir + "/" + FOLDER + "/" + name + ".png";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A dialog picture is a few hundred kilobytes.
+    constexpr size_t MAX_PICTURE_BYTES = 16u << 20;
+    std::vector<uint8_t> bytes;
     std::string error;
+    plat::FileBytes::read(path, MAX_PICTURE_BYTES, &bytes, &error);
     plat::ImagePtr image = bytes.empty() ? nullptr : plat::ImageCodec::decode(bytes, &error);
     if (!image) Debug::print("VrinPictures.get() - " + path + " could not be read " + error, "FF3333");
     c[name] = image;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Options.h"
 #include "platform/net/UrlAddress.h"
 #include "platform/storage/JsonText.h"
@@ -47,11 +48,14 @@ void VrinSettings::load(const std::string& assetsDir, const std::optional<std::s
     State& s = state();
     s.loaded = true;
     std::string fileServer;
-    std::ifstream in(assetsDir + "/" + FILE_NAME, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = plat::JsonText::parse(text.str());
+    // A few hundred bytes of settings; anything far larger, or not a regular file, is no settings file.
+    constexpr size_t MAX_FILE_BYTES = 1u << 20;
+    std::string text, why;
+    const plat::FileBytes::Status read = plat::FileBytes::read(assetsDir + "/" + FILE_NAME, MAX_FILE_BYTES, &text, &why);
+    if (read != plat::FileBytes::Status::Ok && read != plat::FileBytes::Status::Missing)
+        Debug::print("VrinSettings() - " + why + "; using the defaults", "FF3333");
+    if (read == plat::FileBytes::Status::Ok) {
+        nlohmann::json j = plat::JsonText::parse(text);
         if (j.is_object()) {
             readText(j, "serverRoot", &fileServer);
             readText(j, "appId", &s.appID);

@@ -19,6 +19,7 @@
 #include "cn/Quenzel/ui/DialogKeys.h"
 #include "cn/Quenzel/VrinShared.h"
 #include "platform/core/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/KeyCodes.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -127,11 +128,16 @@ void Vrin::Init(const VrinStage& st, std::function<void(bool)> callback, Vector2
 }
 
 void Vrin::readChannel() {
-    std::ifstream in(stage()->appDir + "/" + CHANNEL_FILE, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string id = text.str();
+    // The file holds one short name; anything far larger, or not a regular file, is refused
+    // like a wrong name.
+    constexpr size_t MAX_CHANNEL_FILE_BYTES = 4096;
+    std::string id, why;
+    const plat::FileBytes::Status read = plat::FileBytes::read(stage()->appDir + "/" + CHANNEL_FILE, MAX_CHANNEL_FILE_BYTES, &id, &why);
+    if (read != plat::FileBytes::Status::Ok && read != plat::FileBytes::Status::Missing) {
+        Debug::print("Vrin.readChannel() - the channel file was refused, the start-up stops: " + why, "FF3333");
+        return;
+    }
+    if (read == plat::FileBytes::Status::Ok) {
         eraseFirst(id, '\r');
         eraseFirst(id, '\n');
         eraseFirst(id, ' ');

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/FileBytes.h"
+
 namespace plat {
 
 namespace {
@@ -51,6 +53,8 @@ Mp3Stream::~Mp3Stream() {
 }
 
 std::unique_ptr<Mp3Stream> Mp3Stream::openFile(const std::string& path, std::string* error) {
+    // The library opens the file itself: a FIFO would block it, a device feed it for ever.
+    if (!FileBytes::isRegularFile(path, error)) return nullptr;
     std::unique_ptr<Mp3Stream> s(new Mp3Stream());
     if (!s->start(error)) return nullptr;
     if (mpg123_open(s->mh_, path.c_str()) != MPG123_OK) {

@@ -2,29 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/Mp3Stream.h"
 #include "platform/audio/Resampler.h"
+#include "platform/core/FileBytes.h"
 #include "platform/audio/WavDecoder.h"
 
 namespace plat {
 
 namespace {
 
+// Sounds loaded whole are short effects and tracks of a few minutes.
+constexpr size_t MAX_SOUND_FILE_BYTES = 64u << 20;
+
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    return true;
+    return FileBytes::read(path, MAX_SOUND_FILE_BYTES, &out, error) == FileBytes::Status::Ok;
 }
 
 bool decodeMp3(Mp3Stream& s, std::vector<float>& out, std::string* error) {

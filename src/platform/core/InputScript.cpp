@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/KeyCodes.h"
 #include "platform/core/SafeText.h"
 
@@ -101,21 +101,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = path + ": cannot read the input script";
-        return std::nullopt;
-    }
-    // A script is a few kilobytes; an endless file (a device) must not exhaust memory.
+    // A script is a few kilobytes; a device, a FIFO or a folder is no script.
     constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
-    std::string text;
-    char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(f.gcount()));
-        if (text.size() > MAX_SCRIPT_BYTES) {
-            if (error) *error = path + ": the input script is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB";
-            return std::nullopt;
-        }
+    std::string text, why;
+    if (FileBytes::read(path, MAX_SCRIPT_BYTES, &text, &why) != FileBytes::Status::Ok) {
+        if (error) *error = "the input script: " + why;
+        return std::nullopt;
     }
     return parse(text, path, error);
 }

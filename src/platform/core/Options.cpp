@@ -1,5 +1,6 @@
 #include "platform/core/Options.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -12,8 +13,10 @@ namespace {
 bool parseLong(const std::string& s, long* out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    // A number beyond long's range is refused, not taken as the largest.
+    if (*end != '\0' || errno == ERANGE) return false;
     *out = v;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/net/UrlService.h"
 
+#include "platform/core/FileBytes.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,39 +59,11 @@ struct FileJob {
 UrlResponse readFile(const FileJob& job) {
     UrlResponse r;
     r.url = job.url;
-    auto fail = [&](const std::string& m) {
-        r.error = m;
-        return r;
-    };
-    int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail("cannot open " + job.path + ": " + std::strerror(errno));
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(job.path + " is not a file");
-    }
-    if (static_cast<uint64_t>(st.st_size) > job.maxBytes) {
-        ::close(fd);
-        r.tooLarge = true;
-        return fail(job.path + " is larger than the limit of " + std::to_string(job.maxBytes) + " bytes");
-    }
-    r.data.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < r.data.size()) {
-        ssize_t n = ::read(fd, &r.data[got], r.data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int e = errno;
-            ::close(fd);
-            r.data.clear();
-            return fail("cannot read " + job.path + ": " + std::strerror(e));
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    r.data.resize(got); // the file shrank while being read
-    r.ok = true;
+    std::string data;
+    const FileBytes::Status status = FileBytes::read(job.path, static_cast<size_t>(std::min<uint64_t>(job.maxBytes, SIZE_MAX)), &data, &r.error);
+    r.tooLarge = status == FileBytes::Status::TooLarge;
+    r.ok = status == FileBytes::Status::Ok;
+    if (r.ok) r.data = std::move(data);
     return r;
 }
 

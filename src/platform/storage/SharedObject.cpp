@@ -1,5 +1,6 @@
 #include "platform/storage/SharedObject.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/storage/JsonText.h"
 
 #include <fcntl.h>
@@ -42,33 +43,6 @@ std::string systemError(const std::string& what, const std::string& path, int er
 // A store is a few kilobytes; far larger files are not stores, and reading one would only
 // exhaust memory.
 constexpr size_t MAX_STORE_BYTES = 64u << 20;
-bool readWholeFile(const std::string& path, std::string* out, int* err) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    out->clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *err = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out->append(buf, static_cast<size_t>(n));
-        if (out->size() > MAX_STORE_BYTES) {
-            *err = EFBIG;
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
 
 bool writeAll(int fd, const std::string& bytes, int* err) {
     size_t done = 0;
@@ -171,11 +145,9 @@ std::shared_ptr<SharedObject> SharedObject::open(const std::string& dataDir, con
     removeStaleTemps(fs::path(path).parent_path().string(), fileName);
     if (fs::exists(path, ec)) {
         std::string text;
-        int err = 0;
         std::string problem;
-        if (!readWholeFile(path, &text, &err)) {
-            problem = systemError("cannot read", path, err);
-        } else {
+        // Unreadable, too large or not a regular file: problem says which.
+        if (FileBytes::read(path, MAX_STORE_BYTES, &text, &problem) == FileBytes::Status::Ok) {
             std::string why;
             nlohmann::json parsed = JsonText::parse(text, &why);
             if (parsed.is_discarded())

@@ -1,5 +1,6 @@
 #include "platform/text/BitmapFont.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/text/CharClass.h"
 #include "platform/text/Utf8.h"
@@ -10,8 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace plat {
@@ -166,12 +165,9 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view xml, std::vector<
 
 namespace {
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// A descriptor is a few kilobytes, a page picture a few megabytes at most.
+constexpr size_t MAX_DESCRIPTOR_BYTES = 4u << 20;
+constexpr size_t MAX_PAGE_BYTES = 32u << 20;
 
 // A page name from the descriptor may only reach files beside it or below it.
 bool safePageName(const std::string& name) {
@@ -188,8 +184,8 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptorPath, 
     std::string scratch;
     std::string& err = error ? *error : scratch;
     std::vector<uint8_t> xml;
-    if (!readFile(descriptorPath, &xml)) {
-        err = "bitmap font: cannot read " + descriptorPath;
+    if (std::string why; FileBytes::read(descriptorPath, MAX_DESCRIPTOR_BYTES, &xml, &why) != FileBytes::Status::Ok) {
+        err = "bitmap font: " + why;
         return nullptr;
     }
     const std::string_view text(reinterpret_cast<const char*>(xml.data()), xml.size());
@@ -207,8 +203,8 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptorPath, 
         }
         std::vector<uint8_t> bytes;
         const std::filesystem::path pagePath = folder / file;
-        if (!readFile(pagePath, &bytes)) {
-            err = "bitmap font: cannot read page picture " + pagePath.string();
+        if (std::string why; FileBytes::read(pagePath.string(), MAX_PAGE_BYTES, &bytes, &why) != FileBytes::Status::Ok) {
+            err = "bitmap font: page picture: " + why;
             return nullptr;
         }
         std::string decodeError;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "platform/core/FileBytes.h"
+
 namespace plat {
 
 FontFace::~FontFace() { close(); }
@@ -18,6 +20,8 @@ void FontFace::close() {
 
 bool FontFace::open(FT_Library library, const std::string& path, int index, std::string* error) {
     FT_Face face = nullptr;
+    // FreeType opens the file itself: a FIFO would block it, a device feed it for ever.
+    if (!FileBytes::isRegularFile(path, error)) return false;
     if (FT_Error e = FT_New_Face(library, path.c_str(), index, &face); e != 0) {
         if (error) *error = "cannot open font " + path + " (FreeType error " + std::to_string(e) + ")";
         return false;

@@ -121,9 +121,13 @@ TEST_F(DriverProgramTest, HostileNamesAndEndlessFilesEndCleanly) {
         const char* err; // "" for a run whose one JSON line must read
     } cases[] = {
         {"names that are not UTF-8", "--course $'T\\xff01' --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/in.txt", 0, ""},
-        {"an endless course zip", "--course T01 --zip /dev/zero --inputs " + dir_ + "/in.txt", 2, "larger than 64 MB"},
-        {"an endless driving script", "--course T01 --zip " + dir_ + "/t01.zip --inputs /dev/zero", 2, "larger than 64 MB"},
+        {"an endless course zip", "--course T01 --zip /dev/zero --inputs " + dir_ + "/in.txt", 1, "/dev/zero is not a regular file"},
+        {"an endless driving script", "--course T01 --zip " + dir_ + "/t01.zip --inputs /dev/zero", 1, "/dev/zero is not a regular file"},
+        {"a course zip over the cap", "--course T01 --zip " + dir_ + "/huge.zip --inputs " + dir_ + "/in.txt", 1, "larger than 64 MB"},
+        {"a driving script over the cap", "--course T01 --zip " + dir_ + "/t01.zip --inputs " + dir_ + "/huge.zip", 1, "larger than 64 MB"},
     };
+    { std::ofstream(dir_ + "/huge.zip"); }
+    std::filesystem::resize_file(dir_ + "/huge.zip", 65u << 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out, err;

@@ -1,3 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/InputScript.h"
@@ -87,7 +94,25 @@ TEST(InputScript, MissingFileIsAnError) {
     std::string err;
     EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &err));
     EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
-    // An endless file is refused, not read until memory runs out.
-    EXPECT_FALSE(InputScript::load("/dev/zero", &err));
-    EXPECT_NE(err.find("larger than 16 MB"), std::string::npos) << err;
+    // An endless file is refused, not read until memory runs out; so is anything that is no
+    // regular file (a folder would read as an empty script, a FIFO would wait for a writer).
+    const std::string dir = std::filesystem::temp_directory_path() / ("torvex-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    { std::ofstream(dir + "/huge"); }
+    std::filesystem::resize_file(dir + "/huge", 17u << 20);
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {dir, "is not a regular file"},
+        {dir + "/fifo", "is not a regular file"},
+        {dir + "/huge", "larger than 16 MB"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(InputScript::load(path, &err));
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_NE(err.find(why), std::string::npos) << err;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,30 @@ TEST_F(SharedObjectTest, UnreadableContentOpensEmptyAndIsKeptAside) {
         auto again = SharedObject::open(dir_.string(), "prog");
         EXPECT_FALSE(again->recoveredFromCorruption());
         EXPECT_EQ(again->data()["ok"], true);
+    }
+}
+
+// A store name that leads to a FIFO (which would block the read) or to a folder opens empty;
+// the odd file is moved aside like any unreadable store.
+TEST_F(SharedObjectTest, StoreThatIsNoRegularFileOpensEmptyWithoutWaiting) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string path = (dir_ / (SharedObject::fileNameFor("prog") + ".json")).string();
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else
+            fs::create_directory(path);
+        testing::internal::CaptureStderr();
+        auto so = SharedObject::open(dir_.string(), "prog");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(so->recoveredFromCorruption());
+        EXPECT_TRUE(so->data().empty());
+        EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+        so->data()["ok"] = true;
+        EXPECT_TRUE(so->flush());
+        EXPECT_TRUE(fs::is_regular_file(path));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/zip/ZipArchive.h"
 #include "util/misc/Debug.h"
@@ -30,12 +31,11 @@ void open() {
     std::string dir = s.folder;
     if (dir.empty()) dir = plat::Application::current() ? plat::Application::current()->options().resolvedAssetsDir()
                                                         : plat::Options{}.resolvedAssetsDir();
-    std::ifstream in(dir + "/" + VrinAssets::ZIP_NAME, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
-    std::string error = in ? "" : "cannot open it";
-    if (in) s.zip = plat::ZipArchive::read(data.data(), data.size(), &error);
+    // The publisher's pictures take a few megabytes.
+    constexpr size_t MAX_ZIP_BYTES = 64u << 20;
+    std::string data, error;
+    if (plat::FileBytes::read(dir + "/" + VrinAssets::ZIP_NAME, MAX_ZIP_BYTES, &data, &error) == plat::FileBytes::Status::Ok)
+        s.zip = plat::ZipArchive::read(data.data(), data.size(), &error);
     if (!s.zip) Debug::print("VrinAssets - " + dir + "/" + VrinAssets::ZIP_NAME + ": " + error, "FF3333");
 }
 } // namespace
