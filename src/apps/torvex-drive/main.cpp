@@ -55,7 +55,7 @@ std::shared_ptr<LevelData> minimalCourse(const std::string& id, const std::strin
     data->id = id;
     data->environment = LevelData::ENV_DESERT;
     std::string error;
-    if (auto zip = plat::ZipArchive::read(zipBytes.data(), zipBytes.size(), &error)) {
+    if (auto zip = plat::ZipArchive::read(zipBytes.data(), zipBytes.size(), &error, CourseZipClassifier::zipLimits())) {
         for (const plat::ZipEntry& e : zip->entries()) {
             auto group = CourseZipClassifier::idFor(e.name);
             if (!e.directory && group && *group != CourseZipClassifier::STATICS && *group != CourseZipClassifier::OBJECTS)

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace plat {
@@ -66,26 +67,37 @@ std::optional<ZipArchive> ZipArchive::read(const void* data, size_t size, std::s
         std::string what = "zip entry \"" + entry.name + "\"";
 
         uint64_t claimed = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        if (claimed > limits.maxEntryBytes) return fail(what + " is too large (" + std::to_string(claimed) + " bytes)");
+        uint64_t cap = limits.maxEntryBytes;
+        if (limits.entryCap && !entry.directory) {
+            const std::optional<uint64_t> own = limits.entryCap(entry.name);
+            if (!own) {
+                entry.skipped = true;
+                archive.entries_.push_back(std::move(entry));
+                continue;
+            }
+            cap = std::min(cap, *own);
+        }
+        if (claimed > cap)
+            return fail(what + " is too large (" + std::to_string(claimed) + " bytes, at most " + std::to_string(cap) + ")");
         if (total + claimed > limits.maxTotalBytes) return fail("zip content is too large: more than " + std::to_string(limits.maxTotalBytes) + " bytes");
 
         std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip.get(), i, 0));
         if (!file) return fail("cannot open " + what + ": " + zipMessage(zip.get()));
-        entry.bytes.resize(static_cast<size_t>(claimed));
-        // Read no more than claimed, then make sure nothing is left: a header that lies about the
-        // size cannot make the reader grow past the caps.
-        uint64_t got = 0;
-        while (got < claimed) {
-            zip_int64_t n = zip_fread(file.get(), entry.bytes.data() + got, claimed - got);
+        // Inflated in chunks up to the stated size and one byte beyond, so the buffer grows
+        // only with bytes that really come out, and an entry longer than it says is caught
+        // the moment it passes its size.
+        constexpr uint64_t CHUNK = 64u << 10;
+        entry.bytes.reserve(static_cast<size_t>(std::min(claimed, CHUNK * 16)));
+        uint8_t chunk[CHUNK];
+        for (;;) {
+            const uint64_t want = std::min<uint64_t>(CHUNK, claimed - entry.bytes.size() + 1);
+            zip_int64_t n = zip_fread(file.get(), chunk, want);
             if (n < 0) return fail("cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get())));
             if (n == 0) break;
-            got += static_cast<uint64_t>(n);
+            if (entry.bytes.size() + static_cast<uint64_t>(n) > claimed) return fail(what + " is longer than its stated size");
+            entry.bytes.insert(entry.bytes.end(), chunk, chunk + n);
         }
-        if (got != claimed) return fail(what + " is shorter than its stated size");
-        uint8_t extra;
-        zip_int64_t more = zip_fread(file.get(), &extra, 1);
-        if (more < 0) return fail("cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get())));
-        if (more > 0) return fail(what + " is longer than its stated size");
+        if (entry.bytes.size() != claimed) return fail(what + " is shorter than its stated size");
         total += claimed;
         archive.entries_.push_back(std::move(entry));
     }

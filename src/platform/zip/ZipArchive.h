@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ struct ZipEntry {
     std::string name;           // full path inside the archive, folders included
     std::vector<uint8_t> bytes; // uncompressed content
     bool directory = false;     // a folder entry (name ends in '/'), without content
+    bool skipped = false;       // an entry the reader did not ask for: listed, never inflated
 };
 
 // A zip archive read whole from memory: every entry in the archive's own order.
@@ -22,11 +24,16 @@ public:
         uint64_t maxTotalBytes = 512ull << 20;
         uint64_t maxEntryBytes = 256ull << 20;
         uint64_t maxEntries = 100000;
+        // The cap on one entry by its name, within maxEntryBytes; nullopt: the entry is not
+        // wanted and is listed without its bytes. Unset: every entry is read.
+        std::function<std::optional<uint64_t>(const std::string& name)> entryCap = nullptr;
     };
 
     // Reads the archive in `data`. Truncated or garbage bytes, an entry that fails to read
     // (bad checksum, encryption, unknown method) or sizes beyond the limits give nullopt and
-    // *error set to a message.
+    // *error set to a message. An entry's size is checked against its cap as its header
+    // states it and again while it inflates, which stops at the stated size: a header that
+    // lies cannot make the reader take more.
     static std::optional<ZipArchive> read(const void* data, size_t size, std::string* error);
     static std::optional<ZipArchive> read(const void* data, size_t size, std::string* error, const Limits& limits);
     static std::optional<ZipArchive> read(const std::vector<uint8_t>& data, std::string* error) {

@@ -7,8 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include "WorldFixture.h"
+#include "PeakMemory.h"
+#include "TestZip.h"
 #include "game/level/creation/CourseLimits.h"
+#include "game/level/creation/CourseZipClassifier.h"
+#include "platform/zip/ZipArchive.h"
 #include "game/level/objects/LevelObject.h"
 
 using namespace course;
@@ -204,6 +210,54 @@ TEST_F(HostileCourseTest, NamesThatAreNotUtf8StillRunAndReport) {
     for (const auto& e : run->events()) named = named || e.object == "pickup_score_\xff";
     EXPECT_TRUE(named);
     EXPECT_NO_THROW((void)run->report().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace
+
+namespace {
+
+// A small course zip whose entries inflate far beyond what their kind may hold: reported
+// broken by the entry's stated size, before it is inflated; entries the course does not use
+// (a file of no kind, the mesh of another material group) are never inflated at all.
+TEST_F(HostileCourseTest, EntriesThatInflateBeyondTheirKindBreakTheCourseWithoutTakingTheMemory) {
+    const std::string padding(200u << 20, ' '); // 200 MB that deflate to a few hundred KB
+    struct Case {
+        const char* name;
+        std::string objects, statics, expected;
+    } cases[] = {
+        {"object list", objects(ROAD) + padding, FLAT, "level_T01_objs.xml\" is too large (209"},
+        {"ground outline", objects(ROAD), FLAT + padding, "level_T01_statics.obj\" is too large (209"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = TestZip::make({{"t01/level_T01_statics.obj", c.statics},
+                                                 {"t01/level_T01_objs.xml", c.objects},
+                                                 {"t01/level_T01_gfx_ground.obj", GROUP_MESH}});
+        ASSERT_LT(bytes.size(), 1u << 20);
+        EXPECT_THAT(brokenReason(c.objects, c.statics), ::testing::HasSubstr(c.expected));
+        // The reader's peak, in a process of its own.
+        const long kb = PeakMemory::growthKb([&] {
+            std::string error;
+            (void)plat::ZipArchive::read(bytes.data(), bytes.size(), &error, CourseZipClassifier::zipLimits());
+        });
+        RecordProperty(std::string("peak_growth_kb_") + (c.name[0] == 'o' ? "objects" : "ground"), std::to_string(kb));
+        std::printf("reading a course zip with a 200 MB %s: peak memory grew by %ld KB\n", c.name, kb);
+        EXPECT_GE(kb, 0);
+        EXPECT_LT(kb, 16 * 1024);
+    }
+
+    // Not asked for, not inflated: the course runs.
+    run.reset();
+    resetAll();
+    CourseZip zip;
+    zip.add("t01/level_T01_statics.obj", FLAT);
+    zip.add("t01/level_T01_objs.xml", objects(ROAD));
+    zip.add("t01/level_T01_gfx_ground.obj", GROUP_MESH);
+    zip.add("t01/notes.bin", padding);
+    zip.add("t01/level_T01_gfx_unused.obj", padding);
+    startZip(zip, "0 up on\n", 100, "T01", "desert", {"ground"});
+    untilCreated();
+    EXPECT_FALSE(run->game().isBroken()) << run->brokenReason();
 }
 
 } // namespace

@@ -129,3 +129,35 @@ TEST(ZipArchive, OversizeContentIsRefused) {
         }
     }
 }
+
+// Caps by entry name: an entry over its own cap fails the read (judged by the size its header
+// states, before anything is inflated); an entry nobody asked for is listed but never inflated.
+TEST(ZipArchive, EachEntryIsCappedByItsKindAndUnwantedOnesAreNotInflated) {
+    const std::vector<uint8_t> zip = makeZip({{"list.xml", std::string(2u << 20, '<')},
+                                              {"junk.bin", std::string(8u << 20, '\0')},
+                                              {"folder/", "", true},
+                                              {"mesh.obj", "v 0 0 0\n"}});
+    ASSERT_LT(zip.size(), 100000u);
+    auto capped = [](uint64_t listCap) {
+        ZipArchive::Limits limits;
+        limits.entryCap = [listCap](const std::string& name) -> std::optional<uint64_t> {
+            if (name == "list.xml") return listCap;
+            if (name == "mesh.obj") return 1024;
+            return std::nullopt;
+        };
+        return limits;
+    };
+    std::string err;
+    auto whole = ZipArchive::read(zip.data(), zip.size(), &err, capped(2u << 20));
+    ASSERT_TRUE(whole) << err;
+    ASSERT_EQ(whole->entries().size(), 4u);
+    EXPECT_EQ(whole->entries()[0].bytes.size(), 2u << 20);
+    EXPECT_FALSE(whole->entries()[0].skipped);
+    EXPECT_TRUE(whole->entries()[1].skipped);
+    EXPECT_TRUE(whole->entries()[1].bytes.empty());
+    EXPECT_FALSE(whole->entries()[2].skipped) << "folders are listed as before";
+    EXPECT_EQ(whole->entries()[3].bytes.size(), 8u);
+
+    EXPECT_FALSE(ZipArchive::read(zip.data(), zip.size(), &err, capped((2u << 20) - 1)));
+    EXPECT_NE(err.find("\"list.xml\" is too large (2097152 bytes, at most 2097151)"), std::string::npos) << err;
+}

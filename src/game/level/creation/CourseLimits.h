@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ public:
     static constexpr size_t MAX_OBJECTS = 3000;      // entries of the object list, labels included
     static constexpr size_t MAX_GROUND_PIECES = 20000;
     static constexpr size_t MAX_GROUND_VERTICES = 200000;
+    // Inflated sizes of a course zip's entries by kind: an object list at its count limit
+    // takes well under 1 MB, a ground outline at its vertex limit under 8 MB; ours take
+    // 10 KB, 50 KB and a mesh at most 1 MB.
+    static constexpr uint64_t MAX_OBJECT_LIST_BYTES = 4u << 20;
+    static constexpr uint64_t MAX_GROUND_BYTES = 16u << 20;
+    static constexpr uint64_t MAX_MESH_BYTES = 64u << 20;
+    static constexpr uint64_t MAX_ZIP_CONTENT_BYTES = 256u << 20; // all entries together
 
     // Kinds that cost a tick alike, with their limit together.
     struct KindGroup {

@@ -100,7 +100,11 @@ void LevelFactoryBase::onAssetsLoaded(bool ok, const std::string& data, const st
 
 void LevelFactoryBase::startPopulate(const std::vector<uint8_t>& bytes) {
     std::string error;
-    auto zip = plat::ZipArchive::read(bytes, &error);
+    // Only what this course uses is inflated, each entry within the cap of its kind.
+    std::vector<std::string> groups;
+    if (_game && _game->getLevelData())
+        for (const std::string& path : _game->getLevelData()->materialGroups) groups.push_back(LevelData::getIDFromPath(path));
+    auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error, CourseZipClassifier::zipLimits(&groups));
     if (!zip) return fail("the course zip cannot be read: " + error);
     _zipLoaded = true;
     _zipFile = std::make_unique<plat::ZipArchive>(std::move(*zip));
@@ -111,10 +115,11 @@ void LevelFactoryBase::startPopulate(const std::vector<uint8_t>& bytes) {
 void LevelFactoryBase::populateLoader() {
     if (_killed || isBroken()) return;
     if (_zipFile && _zipEntries < _zipFile->entries().size()) {
-        const plat::ZipEntry& e = _zipFile->entries()[_zipEntries++];
+        plat::ZipEntry& e = _zipFile->entries()[_zipEntries++];
         Debug::print("LevelFactoryBase.populateMultiLoader() : File extracted from zip: " + e.name);
         if (!e.directory) {
             if (auto id = CourseZipClassifier::idFor(e.name)) _multiLoader.addData(*id, std::string(e.bytes.begin(), e.bytes.end()));
+            std::vector<uint8_t>().swap(e.bytes); // held once: the copy above is the one kept
         }
         tasks().setTimeout(ENTRY_TURN_MS, [this] { populateLoader(); });
         return;
