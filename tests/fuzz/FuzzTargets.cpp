@@ -14,8 +14,10 @@
 #include "Persistent.h"
 #include "TestZip.h"
 #include "dataDef/LevelData.h"
+#include "dataDef/LevelRecords.h"
 #include "dataDef/LevelResult.h"
 #include "game/DriveInputs.h"
+#include "game/GhostVehicleRecorder.h"
 #include "game/HeadlessRun.h"
 #include "platform/core/Clock.h"
 #include "platform/core/InputScript.h"
@@ -55,6 +57,23 @@ std::string entryOf(const fs::path& zipPath, const std::string& suffix) {
     for (const plat::ZipEntry& e : zip->entries())
         if (e.name.ends_with(suffix)) return std::string(e.bytes.begin(), e.bytes.end());
     return {};
+}
+
+// A ghost run file with its header's payload size and checksum set to match its bytes.
+std::string resealedGhostFile(std::string bytes) {
+    constexpr size_t HEADER = 13; // magic, version, payload size, checksum
+    if (bytes.size() < HEADER) return bytes;
+    const uint32_t size = static_cast<uint32_t>(bytes.size() - HEADER);
+    uint32_t h = 2166136261u; // FNV-1a
+    for (size_t i = HEADER; i < bytes.size(); ++i) {
+        h ^= static_cast<uint8_t>(bytes[i]);
+        h *= 16777619u;
+    }
+    for (int i = 0; i < 4; ++i) {
+        bytes[5 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        bytes[9 + i] = static_cast<char>((h >> (8 * i)) & 0xFF);
+    }
+    return bytes;
 }
 
 void resetWorld() {
@@ -209,6 +228,35 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
     targets.push_back(std::move(inputs));
 
     targets.push_back(makeReplyTarget(workDir));
+
+    // The ghost run file: unpacked, its rows handed to the game as start-up does and each
+    // replayed over a whole run's ticks.
+    FuzzTarget ghosts{"ghosts", {}, [](const std::string& bytes) {
+                          // As it comes, and with its header made to match, so that mutations
+                          // reach the rows behind the checksum.
+                          for (const std::string& input : {bytes, resealedGhostFile(bytes)}) {
+                              LevelData::resetForTests();
+                              std::vector<LevelRecords::Row> rows;
+                              std::string error;
+                              if (LevelRecords::unpack(input, &rows, &error)) {
+                                  LevelRecords::data() = std::move(rows);
+                                  LevelData::init(pugi::xml_document());
+                                  for (const char* id : {"A01", "A02", "B05", "D05"}) {
+                                      GhostVehicleRecorder recorder;
+                                      recorder.setData(LevelData::getBundledRecording(id));
+                                      for (int tick = 0; tick <= GhostVehicleRecorder::MAX_TICKS + 30; tick += 7)
+                                          (void)recorder.replay(tick);
+                                  }
+                              }
+                              LevelRecords::release();
+                              LevelData::resetForTests();
+                          }
+                      }};
+    std::string shipped = readFile(fs::path(assetDir) / LevelRecords::FILE_NAME);
+    if (shipped.empty()) shipped = readFile(fs::path(sourceDir) / "build/assets" / LevelRecords::FILE_NAME);
+    ghosts.seeds.push_back(shipped);
+    ghosts.seeds.push_back(LevelRecords::pack({{"A01", {300, 23, 0, 301, 24, -1, 303, 24, 1, 0, 0, 0}}, {"B05", {}}}));
+    targets.push_back(std::move(ghosts));
 
     for (FuzzTarget& t : targets) std::erase_if(t.seeds, [](const std::string& s) { return s.empty(); });
     return targets;

@@ -3,10 +3,14 @@
 // First every kept regression case (DIR/<target>/*) and every seed runs, then mutated inputs
 // until the time is spent, shared among the targets. An input that crashes, aborts, throws
 // or hangs is written to the crashes folder (<target>-<kind>.bin) and the program fails;
-// copy it into the regression folder once the fault is mended.
+// copy it into the regression folder once the fault is mended. The mutations follow the
+// seed: one from the clock unless --seed gives it, printed at the start and named with every
+// failure, so that a failing run can be repeated. A target without seed inputs fails.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -32,6 +36,7 @@ namespace {
 
 // What the signal handlers need, set before each input runs.
 const std::string* g_input = nullptr;
+char g_reproduce[256]; // how to repeat the failing input
 char g_crashPath[4096];
 char g_hangPath[4096];
 constexpr unsigned HANG_SECONDS = 20;
@@ -53,6 +58,7 @@ void saveInput(const char* path) {
     (void)!::write(2, note, sizeof note - 1);
     (void)!::write(2, path, std::strlen(path));
     (void)!::write(2, "\n", 1);
+    (void)!::write(2, g_reproduce, std::strlen(g_reproduce));
 }
 
 void onCrash(int sig) {
@@ -109,14 +115,23 @@ const char* envOr(const char* name, const char* fallback) {
 
 int main(int argc, char** argv) {
     double seconds = 30;
-    unsigned long long seed = 1;
+    unsigned long long seed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count() % 1000000000ull;
     std::vector<std::string> only;
     std::string regressions, crashes = "fuzz-crashes";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--seconds" && hasValue) seconds = std::atof(argv[++i]);
-        else if (a == "--seed" && hasValue) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--seed" && hasValue) {
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || *end != '\0' || errno == ERANGE) {
+                std::cerr << "fuzz_loop: --seed needs a whole number from 0\n";
+                return 2;
+            }
+        }
         else if (a == "--target" && hasValue) only.push_back(argv[++i]);
         else if (a == "--regressions" && hasValue) regressions = argv[++i];
         else if (a == "--crashes" && hasValue) crashes = argv[++i];
@@ -155,12 +170,14 @@ int main(int argc, char** argv) {
     std::signal(SIGALRM, onHang);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
 
+    std::cout << "fuzz_loop: seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
     std::vector<FuzzTarget> targets = makeFuzzTargets(assetDir, sourceDir, work);
     if (!only.empty()) std::erase_if(targets, [&](const FuzzTarget& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
     int failures = 0;
     const double share = targets.empty() ? 0 : seconds / static_cast<double>(targets.size());
     for (FuzzTarget& t : targets) {
         setPaths(crashes, t.name);
+        std::snprintf(g_reproduce, sizeof g_reproduce, "fuzz_loop: repeat with --seed %llu --target %s\n", seed, t.name.c_str());
         size_t runs = 0, kept = 0;
         // Every fault found so far, then the seeds as they are.
         if (!regressions.empty()) {
@@ -177,8 +194,10 @@ int main(int argc, char** argv) {
             ++runs;
             if (!runOne(t, s)) ++failures;
         }
+        // Without seeds a target would pass without ever running.
         if (t.seeds.empty()) {
             std::cerr << "fuzz_loop: " << t.name << " has no seeds (are the assets built?)\n";
+            ++failures;
             continue;
         }
         Mutator mutator(seed ^ std::hash<std::string>{}(t.name));
@@ -195,5 +214,6 @@ int main(int argc, char** argv) {
                   << " seeds" << std::endl;
     }
     fs::remove_all(work, ec);
+    if (failures) std::cerr << "fuzz_loop: " << failures << " failing inputs with seed " << seed << "\n";
     return failures ? 1 : 0;
 }

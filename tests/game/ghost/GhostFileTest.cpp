@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "PeakMemory.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelRecords.h"
 #include "util/misc/Debug.h"
@@ -89,6 +94,10 @@ TEST(GhostFile, DamagedFilesAreRefusedWhole) {
     cases.push_back({"a row cut short", sealed(std::string("\x01\x03" "A01" "\x03\x02\x02", 7))});
     cases.push_back({"an empty identifier", sealed(std::string("\x01\x00\x00", 3))});
     cases.push_back({"a row missing", sealed(std::string("\x02\x03" "A01" "\x00", 6))});
+    // Rows of three bytes each would fit the bytes, but no ghost file holds that many rows.
+    std::string manyRows = "\x81\x08"; // 1025
+    for (int r = 0; r < 1025; ++r) manyRows += std::string("\x01" "A" "\x00", 3);
+    cases.push_back({"more rows than any ghost file holds", sealed(manyRows)});
     for (size_t cut = 0; cut < good.size(); cut += 7) cases.push_back({"truncated", good.substr(0, cut)});
 
     for (const Case& c : cases) {
@@ -147,12 +156,24 @@ TEST_F(GhostFileLoad, MissingOrDamagedFileLeavesNoGhosts) {
     };
     std::string damaged = LevelRecords::pack(sampleRows());
     damaged[20] ^= 1;
-    const Case cases[] = {{"missing", false, ""}, {"damaged", true, damaged}, {"empty", true, ""}};
+    const Case cases[] = {{"missing", false, ""},  {"damaged", true, damaged}, {"empty", true, ""},
+                          {"a folder", false, ""}, {"a FIFO", false, ""},      {"a link to /dev/zero", false, ""},
+                          {"over the cap", false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelRecords::data() = {{"A01", {1, 2, 3}}};
         std::string path = write(c.bytes);
         if (!c.present) std::filesystem::remove(path);
+        const std::string kind = c.name;
+        if (kind == "a folder") std::filesystem::create_directory(path);
+        if (kind == "a FIFO") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        if (kind == "a link to /dev/zero") std::filesystem::create_symlink("/dev/zero", path);
+        if (kind == "over the cap") {
+            { std::ofstream(path, std::ios::binary) << LevelRecords::pack(sampleRows()); }
+            std::filesystem::resize_file(path, 40u << 20);
+        }
         Debug::enabled = true;
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(LevelRecords::load(path));
@@ -163,6 +184,41 @@ TEST_F(GhostFileLoad, MissingOrDamagedFileLeavesNoGhosts) {
         EXPECT_NE(traced.find(path), std::string::npos) << traced;
         LevelData::init(pugi::xml_document());
         EXPECT_EQ(LevelData::getBundledRecording("A01"), nullptr);
+        std::filesystem::remove_all(path);
+    }
+}
+
+// A file that claims far more rows than it holds costs nothing before it is found out: the
+// counts are checked against what the bytes can hold, and a file far larger than any ghost
+// file is not read at all. Each peak is measured in a process of its own.
+TEST_F(GhostFileLoad, CraftedFilesCostNoMemoryBeforeTheyAreRefused) {
+    // 40 MB that say they hold 40 million rows; the rest is one byte per row, each a varint
+    // that never ends.
+    std::string crafted = std::string("TVGR") + '\1' + std::string(8, '\0') + "\x80\xb4\x89\x13";
+    crafted.resize(40u << 20, '\x80');
+    resealSize(&crafted);
+    const std::string path = write(crafted);
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+    } cases[] = {
+        {"unpacked", [&] {
+             std::vector<LevelRecords::Row> rows;
+             std::string error;
+             (void)LevelRecords::unpack(crafted, &rows, &error);
+         }},
+        {"loaded", [&] { (void)LevelRecords::load(path); }},
+    };
+    std::vector<LevelRecords::Row> rows;
+    EXPECT_FALSE(LevelRecords::unpack(crafted, &rows, nullptr));
+    EXPECT_FALSE(LevelRecords::load(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long kb = PeakMemory::growthKb(c.work);
+        RecordProperty(std::string("peak_growth_kb_") + c.name, std::to_string(kb));
+        std::printf("a crafted 40 MB ghost file %s: peak memory grew by %ld KB\n", c.name, kb);
+        EXPECT_GE(kb, 0);
+        EXPECT_LT(kb, 8 * 1024);
     }
 }
 
