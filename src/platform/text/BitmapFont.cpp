@@ -204,7 +204,7 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptorPath, 
         std::vector<uint8_t> bytes;
         const std::filesystem::path pagePath = folder / file;
         if (std::string why; FileBytes::read(pagePath.string(), MAX_PAGE_BYTES, &bytes, &why) != FileBytes::Status::Ok) {
-            err = "bitmap font: page picture: " + why;
+            err = "bitmap font: cannot read page picture (" + why + ")";
             return nullptr;
         }
         std::string decodeError;
