@@ -1,4 +1,7 @@
 #include "StageFixture.h"
+#include "cn/Quenzel/ui/AboutBoxC.h"
+#include "cn/Quenzel/ui/LoginC.h"
+#include "cn/Quenzel/ui/MoreGameC.h"
 
 namespace {
 
@@ -265,6 +268,57 @@ TEST_F(StartupTest, TheLoadingScreenAnimatesThroughoutTheWait) {
         EXPECT_NE(pre->sheen()->x(), glint) << i;
         turn = pre->wheel()->rotation();
         glint = pre->sheen()->x();
+    }
+}
+
+// On a desktop every drawn dialog answers the keyboard once it has slid in: Enter with its
+// default button, Escape with its cancelling one, or with its only button; an Escape that a
+// dialog took opens no quit prompt besides.
+TEST_F(StartupTest, DrawnDialogsAnswerEnterAndEscape) {
+    start();
+    ASSERT_TRUE(runUntil([&] { return !calls.empty(); }));
+    std::vector<std::string> ran;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> up;
+        int key;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"about, Escape", [] { Vrin::instance().ShowAbout("越野竞速"); }, [] { return AboutBoxC::box() != nullptr; },
+         plat::key::ESC, {}},
+        {"about, Enter", [] { Vrin::instance().ShowAbout("越野竞速"); }, [] { return AboutBoxC::box() != nullptr; },
+         plat::key::ENTER, {}},
+        {"more games, Escape", [] { MoreGameC::show(); }, [] { return MoreGameC::frame() != nullptr; }, plat::key::ESC, {}},
+        {"more games, Enter", [] { MoreGameC::show(); }, [] { return MoreGameC::frame() != nullptr; }, plat::key::ENTER, {}},
+        {"registration, Escape", [] { LoginC::show(); }, [] { return LoginC::frame() != nullptr; }, plat::key::ESC, {}},
+        {"one button, Escape",
+         [&] { Vrin::NativeAlert("错误", "one", "OK", std::nullopt, [&] { ran.push_back("ok"); }); },
+         [] { return AlertBoxC::box() != nullptr; }, plat::key::ESC, {"ok"}},
+        {"two buttons, Enter",
+         [&] {
+             Vrin::NativeAlert("t", "two", "OK", std::string("Cancel"), [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
+         },
+         [] { return AlertBoxC::box() != nullptr; }, plat::key::ENTER, {"ok"}},
+        {"two buttons, Escape",
+         [&] {
+             Vrin::NativeAlert("t", "two", "OK", std::string("Cancel"), [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
+         },
+         [] { return AlertBoxC::box() != nullptr; }, plat::key::ESC, {"cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        c.open();
+        run(700); // slid in
+        ASSERT_TRUE(c.up());
+        press(c.key);
+        run(700); // slid out
+        EXPECT_FALSE(c.up());
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_FALSE(AlertBoxC::box()) << "a quit prompt besides";
+        EXPECT_TRUE(quitAt.empty());
     }
 }
 
