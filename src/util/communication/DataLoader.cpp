@@ -23,6 +23,9 @@ std::shared_ptr<DataLoader> DataLoader::loadData(const std::string& path, Callba
 void DataLoader::start(const std::optional<Args>& args, const std::string& method, bool useRawPost) {
     Debug::print("DataLoader() starting load of : " + path_);
     plat::UrlRequest request(path_);
+    // The game's text files (course settings, texts) take a few kilobytes.
+    constexpr uint64_t MAX_TEXT_BYTES = 4u << 20;
+    request.maxBytes = MAX_TEXT_BYTES;
     if (method == "GET" || method == "POST") request.method = method;
     if (args) {
         std::string pieces;

@@ -12,7 +12,7 @@ void MultiLoader::addData(const std::string& id, std::any data) {
     entries_.push_back(std::move(entry));
 }
 
-void MultiLoader::addLoad(const std::string& id, const std::string& url, bool raw) {
+void MultiLoader::addLoad(const std::string& id, const std::string& url, bool raw, uint64_t maxBytes) {
     MultiLoaderData entry;
     entry.id = id;
     plat::UrlService* urls = urls_ ? urls_ : GameServices::urls();
@@ -20,7 +20,9 @@ void MultiLoader::addLoad(const std::string& id, const std::string& url, bool ra
         auto loader = std::make_shared<plat::UrlLoader>(*urls);
         const plat::UrlLoader* key = loader.get();
         // The batch owns its loaders, and a destroyed loader never calls back: `this` is safe.
-        loader->load(plat::UrlRequest(url), [this, key, raw](const plat::UrlResponse& r) { onLoaded(key, r, raw); });
+        plat::UrlRequest request(url);
+        if (maxBytes > 0) request.maxBytes = maxBytes;
+        loader->load(request, [this, key, raw](const plat::UrlResponse& r) { onLoaded(key, r, raw); });
         entry.loader = std::move(loader);
     } else {
         Debug::print("MultiLoader.addLoad() - no loading service for " + url, "FF3333");

@@ -19,8 +19,9 @@ public:
 
     // Appends an entry that already holds its data. Sends no notice.
     void addData(const std::string& id, std::any data);
-    // Starts loading url (as bytes when raw, else as text) into a new, unfinished entry.
-    void addLoad(const std::string& id, const std::string& url, bool raw);
+    // Starts loading url (as bytes when raw, else as text) into a new, unfinished entry; a
+    // file larger than maxBytes (0: the loading service's default) fails the load.
+    void addLoad(const std::string& id, const std::string& url, bool raw, uint64_t maxBytes = 0);
 
     // The first entry with that id: its data, else what its load brought. Null when no entry
     // has that id or the entry has nothing (yet).

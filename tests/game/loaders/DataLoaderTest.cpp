@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <utility>
+
 #include "LoaderFixture.h"
 #include "util/communication/DataLoader.h"
 #include "util/misc/Debug.h"
@@ -80,6 +85,30 @@ TEST_F(DataLoaderTest, LoadThatFailsNeverCallsBack) {
         EXPECT_FALSE(own.front().empty());
         EXPECT_EQ(failedPaths, std::vector<std::string>{path});
         EXPECT_FALSE(loader->running());
+    }
+}
+
+// A FIFO would keep the loading thread waiting for a writer for ever, a folder or device read
+// as an empty or endless text, and a text far larger than any of the game's is refused whole.
+TEST_F(DataLoaderTest, FilesThatAreNoTextsFailWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir + "/fifo.xml").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir + "/folder.xml");
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero.xml");
+    writeAsset("huge.xml", "<data/>");
+    std::filesystem::resize_file(dir + "/huge.xml", (4u << 20) + 1);
+    const std::pair<const char*, const char*> cases[] = {{"assets/fifo.xml", "is not a regular file"},
+                                                         {"assets/folder.xml", "is not a regular file"},
+                                                         {"assets/zero.xml", "is not a regular file"},
+                                                         {"assets/huge.xml", "is larger than 4 MB"}};
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        int calls = 0;
+        std::vector<std::string> own;
+        auto loader = DataLoader::loadData(path, [&](const DataLoader::Result&) { ++calls; });
+        auto c = loader->notifier().failed.scoped([&](const std::string& reason) { own.push_back(reason); });
+        ASSERT_TRUE(runUntil([&] { return !own.empty(); }));
+        EXPECT_EQ(calls, 0);
+        EXPECT_NE(own.front().find(why), std::string::npos) << own.front();
     }
 }
 

@@ -261,3 +261,48 @@ TEST_F(HostileCourseTest, EntriesThatInflateBeyondTheirKindBreakTheCourseWithout
 }
 
 } // namespace
+
+namespace {
+
+// The course's files read loose from their own paths have the same caps as a zip's entries.
+TEST_F(HostileCourseTest, LooseCourseFilesBeyondTheirKindBreakTheCourse) {
+    const std::string folder = dir_ + "/levels/t01";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::string objects, statics, expected; // "" expected: the course builds
+    } cases[] = {
+        {"within the caps", objects(ROAD), FLAT, ""},
+        {"object list", objects(ROAD) + std::string((4u << 20) + 1, ' '), FLAT, "level_T01_objs.xml is larger than 4 MB"},
+        {"ground outline", objects(ROAD), FLAT + std::string(16u << 20, ' '), "level_T01_statics.obj is larger than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.reset();
+        resetAll();
+        CourseZip unused;
+        unused.add("t01/level_T01_statics.obj", FLAT);
+        HeadlessRun::Settings s = prepareZip(unused, 100, "T01", "desert", {"ground"});
+        std::ofstream(folder + "/level_T01_statics.obj", std::ios::binary) << c.statics;
+        std::ofstream(folder + "/level_T01_objs.xml", std::ios::binary) << c.objects;
+        std::ofstream(folder + "/level_T01_gfx_ground.obj", std::ios::binary) << GROUP_MESH;
+        auto course = std::make_shared<LevelData>(*LevelData::selectedLevel);
+        course->staticsPath = "levels/t01/level_T01_statics.obj";
+        course->objectsPath = "levels/t01/level_T01_objs.xml";
+        course->materialGroups = {"levels/t01/level_T01_gfx_ground.obj"};
+        LevelData::selectedLevel = course;
+        s.mounts.push_back({"levels/", dir_ + "/levels"});
+        Config::loadLevelZip = false;
+        startWith(s, "0 up on\n");
+        run->runToEnd();
+        if (*c.expected.c_str()) {
+            ASSERT_TRUE(run->game().isBroken());
+            EXPECT_THAT(run->brokenReason(), ::testing::HasSubstr(c.expected));
+        } else {
+            EXPECT_FALSE(run->game().isBroken()) << run->brokenReason();
+        }
+        Config::loadLevelZip = true;
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/MaterialLibrary.h"
 #include "game/level/Level.h"
+#include "game/level/creation/CourseLimits.h"
 #include "game/level/creation/CourseZipClassifier.h"
 #include "game/level/creation/GroundOutline.h"
 #include "game/level/vehicle/Vehicle.h"
@@ -79,9 +80,11 @@ void LevelFactoryBase::loadLooseFiles(const LevelData& data) {
         startBuilding();
     });
     _looseFailed = _multiLoader.notifier().failed.scoped([this](const std::string& why) { fail("a course file cannot be loaded: " + why); });
-    for (const std::string& path : data.materialGroups) _multiLoader.addLoad(LevelData::getIDFromPath(path), path, true);
-    _multiLoader.addLoad(CourseZipClassifier::STATICS, data.staticsPath, false);
-    _multiLoader.addLoad(CourseZipClassifier::OBJECTS, data.objectsPath, false);
+    // Each file within the cap of its kind, as the entries of a zip are.
+    for (const std::string& path : data.materialGroups)
+        _multiLoader.addLoad(LevelData::getIDFromPath(path), path, true, CourseLimits::MAX_MESH_BYTES);
+    _multiLoader.addLoad(CourseZipClassifier::STATICS, data.staticsPath, false, CourseLimits::MAX_GROUND_BYTES);
+    _multiLoader.addLoad(CourseZipClassifier::OBJECTS, data.objectsPath, false, CourseLimits::MAX_OBJECT_LIST_BYTES);
 }
 
 std::optional<std::string> LevelFactoryBase::storedText(const std::string& id) const {
@@ -117,7 +120,7 @@ void LevelFactoryBase::populateLoader() {
     if (_zipFile && _zipEntries < _zipFile->entries().size()) {
         plat::ZipEntry& e = _zipFile->entries()[_zipEntries++];
         Debug::print("LevelFactoryBase.populateMultiLoader() : File extracted from zip: " + e.name);
-        if (!e.directory) {
+        if (!e.directory && !e.skipped) {
             if (auto id = CourseZipClassifier::idFor(e.name)) _multiLoader.addData(*id, std::string(e.bytes.begin(), e.bytes.end()));
             std::vector<uint8_t>().swap(e.bytes); // held once: the copy above is the one kept
         }
