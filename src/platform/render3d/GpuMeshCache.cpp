@@ -160,6 +160,8 @@ void GpuMeshCache::upload(Entry& e, const scene::Geometry& g) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
+    static uint64_t uploads = 0;
+    b.serial = ++uploads;
     b.indexCount = static_cast<GLsizei>(indexCount);
     b.hasNormals = hasNormals;
     b.boundsMin = lo;

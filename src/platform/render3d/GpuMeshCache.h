@@ -31,6 +31,7 @@ public:
         bool hasNormals = false;
         glm::vec3 boundsMin{0}, boundsMax{0};
         std::vector<Chunk> chunks; // at least one; together they hold every triangle
+        uint64_t serial = 0; // new for every upload: what was drawn from it before may have changed
     };
 
     GpuMeshCache() = default;

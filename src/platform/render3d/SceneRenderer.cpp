@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -406,8 +407,13 @@ void SceneRenderer::releaseGpu() {
         if (skyFilter_) glDeleteSamplers(1, &skyFilter_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+        if (stillTex_) glDeleteTextures(1, &stillTex_);
     }
-    skyVao_ = skyVbo_ = skyFilter_ = shadowFbo_ = shadowTex_ = 0;
+    skyVao_ = skyVbo_ = skyFilter_ = shadowFbo_ = shadowTex_ = stillFbo_ = stillTex_ = 0;
+    stillValid_ = stillBroken_ = false;
+    lastCasters_.clear();
+    stillCasters_.clear();
     ready_ = false;
 }
 
@@ -540,16 +546,18 @@ void SceneRenderer::setShadowMapSize(int texels) {
     if (SDL_GL_GetCurrentContext()) {
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+        if (stillTex_) glDeleteTextures(1, &stillTex_);
     }
-    shadowFbo_ = shadowTex_ = 0;
+    shadowFbo_ = shadowTex_ = stillFbo_ = stillTex_ = 0;
+    stillValid_ = stillBroken_ = false;
 }
 
-bool SceneRenderer::ensureShadowMap() {
-    if (shadowFbo_) return true;
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+bool SceneRenderer::ensureDepthTarget(GLuint& fbo, GLuint& tex, int size) {
+    if (fbo) return true;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -557,24 +565,62 @@ bool SceneRenderer::ensureShadowMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) {
-        glDeleteFramebuffers(1, &shadowFbo_);
-        glDeleteTextures(1, &shadowTex_);
-        shadowFbo_ = shadowTex_ = 0;
-        shadowsBroken_ = true; // no depth textures here: draw without shadows from now on
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        fbo = tex = 0;
     }
     return ok;
 }
 
+bool SceneRenderer::ensureShadowMap() {
+    if (ensureDepthTarget(shadowFbo_, shadowTex_, shadowSize_)) return true;
+    shadowsBroken_ = true; // no depth textures here: draw without shadows from now on
+    return false;
+}
+
+SceneRenderer::CasterKey SceneRenderer::keyOf(const Item& item) {
+    CasterKey k;
+    k.serial = item.buffers->serial;
+    k.first = item.first;
+    k.count = item.count;
+    std::memcpy(k.world.data(), glm::value_ptr(item.world), sizeof(k.world));
+    return k;
+}
+
+bool SceneRenderer::CasterKey::operator<(const CasterKey& o) const {
+    if (serial != o.serial) return serial < o.serial;
+    if (first != o.first) return first < o.first;
+    if (count != o.count) return count < o.count;
+    return std::memcmp(world.data(), o.world.data(), sizeof(world)) < 0;
+}
+
+bool SceneRenderer::CasterKey::operator==(const CasterKey& o) const {
+    return serial == o.serial && first == o.first && count == o.count &&
+           std::memcmp(world.data(), o.world.data(), sizeof(world)) == 0;
+}
+
+void SceneRenderer::drawCasters(const std::vector<const Item*>& items, const glm::mat4& lightVp) {
+    for (const Item* item : items) {
+        const glm::mat4 mvp = lightVp * item->world;
+        glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(item->buffers->vao);
+        glDrawRangeElements(GL_TRIANGLES, item->lowest, item->highest, item->count, GL_UNSIGNED_INT, indexOffset(item->first));
+        ++stats_.drawCalls;
+        ++stats_.shadowDraws;
+    }
+}
+
 bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera,
                                   const glm::mat4& view, GLint frameBuffer) {
+    boxValid_ = false;
     if (shadowsBroken_ || !ensureShadowMap()) return false;
     glm::vec3 dir = toGlm(light.direction);
     if (glm::dot(dir, dir) <= 0) return false;
@@ -584,42 +630,136 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     if (glm::dot(centre - toGlm(camera.position), centre - toGlm(camera.position)) < 1e-6f)
         centre = glm::vec3(glm::inverse(view) * glm::vec4(0, 0, -300, 1));
     const float r = static_cast<float>(shadowRange_);
-    glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAt(centre - dir * (2 * r), centre, up);
-    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 0.0f, 4 * r);
-    const glm::mat4 lightVp = lightProj * lightView;
+    const int size = shadowSize_;
+    const float texel = 2 * r / static_cast<float>(size);
+    const float eps = static_cast<float>(std::clamp(light.shadowEpsilon, 0.0, 16.0));
+    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+
+    // Which casters are still: drawn alike for the last few frames (a view drawn twice in one
+    // frame does not make what moves look still).
+    std::vector<std::pair<CasterKey, int>> seen;
+    seen.reserve(casters_.size());
+    std::vector<bool> still(casters_.size(), false);
+    auto byKey = [](const std::pair<CasterKey, int>& a, const CasterKey& b) { return a.first < b; };
+    for (size_t i = 0; i < casters_.size(); ++i) {
+        const CasterKey k = keyOf(casters_[i]);
+        auto at = std::lower_bound(lastCasters_.begin(), lastCasters_.end(), k, byKey);
+        const int frames = at != lastCasters_.end() && at->first == k ? at->second + 1 : 1;
+        still[i] = frames >= kStillFrames;
+        seen.emplace_back(k, std::min(frames, kStillFrames));
+    }
+    std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    lastCasters_ = std::move(seen);
+
+    // The light's frame at the anchor; the frame's box snapped to whole texels of it, so that it
+    // can be copied out of the still map.
+    const bool stillMap = !stillBroken_ && ensureDepthTarget(stillFbo_, stillTex_, 2 * size);
+    if (!stillMap) stillBroken_ = true; // every caster is drawn every frame then
+    const bool lightChanged = !stillValid_ || stillDir_ != dir || stillRange_ != shadowRange_ || stillSize_ != size ||
+                              stillEps_ != eps;
+    auto boxOf = [&](glm::ivec3& box) {
+        const glm::vec3 q = glm::vec3(lightView_ * glm::vec4(centre, 1));
+        box = {static_cast<int>(std::lround((q.x - r) / texel)), static_cast<int>(std::lround((q.y - r) / texel)), 0};
+        // Inside the still map, and not so far along the beam that its depth range misses.
+        return box.x >= -size && box.x <= 0 && box.y >= -size && box.y <= 0 && std::fabs(q.z) <= r;
+    };
+    glm::ivec3 box{0};
+    bool redraw = lightChanged || !boxOf(box);
+    // The still casters that reach the still map.
+    std::vector<const Item*> stillItems, moving;
+    auto sortCasters = [&] {
+        stillItems.clear();
+        moving.clear();
+        std::vector<CasterKey> drawn;
+        const float reach = 2 * r;
+        for (size_t i = 0; i < casters_.size(); ++i) {
+            const Item& item = casters_[i];
+            if (stillMap && still[i]) {
+                const glm::vec4 q = lightView_ * glm::vec4(item.centre, 1);
+                if (std::fabs(q.x) > reach + item.radius || std::fabs(q.y) > reach + item.radius) continue;
+                stillItems.push_back(&item);
+                drawn.push_back(keyOf(item));
+            } else {
+                moving.push_back(&item);
+            }
+        }
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    };
+    if (!redraw) {
+        std::vector<CasterKey> drawn = sortCasters();
+        redraw = drawn != stillCasters_;
+    }
+
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE); // thin and open models cast too
+    // The maps' depth runs over 6 ranges (the box may sit a range off the anchor along the
+    // beam): two thirds of the constant step keep the bias the same distance as over 4.
+    glPolygonOffset(2.0f * eps, 4.0f * eps * 2.0f / 3.0f);
+    glUseProgram(depthProgram_->id());
+    if (redraw) {
+        // A new anchor where the camera looks now: the box starts in the middle of the still map.
+        lightView_ = glm::lookAt(centre, centre + dir, up);
+        boxOf(box);
+        stillCasters_ = sortCasters();
+        stillDir_ = dir;
+        stillRange_ = shadowRange_;
+        stillSize_ = size;
+        stillEps_ = eps;
+        stillValid_ = true;
+        if (stillMap) {
+            const float side = 2 * r;
+            const glm::mat4 stillVp = glm::ortho(-side, side, -side, side, -3 * r, 3 * r) * lightView_;
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+            glViewport(0, 0, 2 * size, 2 * size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            drawCasters(stillItems, stillVp);
+            stats_.stillMapDrawn = true;
+        }
+    }
+    const float left = static_cast<float>(box.x) * texel, bottom = static_cast<float>(box.y) * texel;
+    boxCentre_ = {left + r, bottom + r};
+    boxValid_ = true;
+    const glm::mat4 lightVp = glm::ortho(left, left + 2 * r, bottom, bottom + 2 * r, -3 * r, 3 * r) * lightView_;
     // From clip space to the map's [0, 1] texture and depth range.
     const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
     shadowMatrix_ = bias * lightVp;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE); // thin and open models cast too
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    const float eps = static_cast<float>(std::clamp(light.shadowEpsilon, 0.0, 16.0));
-    glPolygonOffset(2.0f * eps, 4.0f * eps);
-    glUseProgram(depthProgram_->id());
-    const GLint loc = depthMvp_;
-    for (const Item& item : casters_) {
-        // Outside the light's box across its beam: it casts nothing that is drawn.
-        const glm::vec4 inLight = lightView * glm::vec4(item.centre, 1);
-        if (std::fabs(inLight.x) > r + item.radius || std::fabs(inLight.y) > r + item.radius) continue;
-        const glm::mat4 mvp = lightVp * item.world;
-        glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(mvp));
-        glBindVertexArray(item.buffers->vao);
-        glDrawRangeElements(GL_TRIANGLES, item.lowest, item.highest, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
-        ++stats_.drawCalls;
-        ++stats_.shadowDraws;
+    if (stillMap) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBlitFramebuffer(box.x + size, box.y + size, box.x + 2 * size, box.y + 2 * size, 0, 0, size, size,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
+    glViewport(0, 0, size, size);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    // What moves, and lies across the box.
+    std::vector<const Item*> inBox;
+    for (const Item* item : moving) {
+        const glm::vec4 q = lightView_ * glm::vec4(item->centre, 1);
+        if (std::fabs(q.x - boxCentre_.x) > r + item->radius || std::fabs(q.y - boxCentre_.y) > r + item->radius) continue;
+        inBox.push_back(item);
+    }
+    drawCasters(inBox, lightVp);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
     return true;
+}
+
+bool SceneRenderer::underLightBox(const Item& item) const {
+    if (!boxValid_) return true;
+    // A receiver wholly beside the box finds no shadow there: it is drawn without looking.
+    const glm::vec4 q = lightView_ * glm::vec4(item.centre, 1);
+    const float reach = static_cast<float>(shadowRange_ + 3.0 * shadowRange_ / shadowSize_) + item.radius;
+    return std::fabs(q.x - boxCentre_.x) <= reach && std::fabs(q.y - boxCentre_.y) <= reach;
 }
 
 void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj) {
@@ -661,7 +801,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     if (tex) features |= F_TEX;
     if (lit) features |= F_LIT;
     if (lit && point) features |= F_POINT_LIGHT;
-    if (shadowsOn_ && m.receivesShadows && !item.billboard) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
+    if (shadowsOn_ && m.receivesShadows && !item.billboard && underLightBox(item)) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
     if (fog) features |= F_FOG;
     if (env) features |= F_ENV;
     if (water) features |= F_WATER;

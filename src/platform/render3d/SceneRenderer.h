@@ -58,6 +58,7 @@ public:
         int skipped = 0; // meshes without drawable geometry
         int culled = 0;  // chunks outside the view
         int shadowDraws = 0; // of the draw calls, those into the shadow map
+        bool stillMapDrawn = false; // the still casters' map was drawn again this frame
     };
 
     SceneRenderer();
@@ -130,11 +131,24 @@ private:
     };
     void collect(const scene::Node& node, const glm::mat4& parent, const glm::mat4& view);
     bool inView(const glm::vec3& centre, float radius) const;
+    // A caster as it lands in the shadow map: its buffer's upload, its run of indices and its
+    // transform. One drawn alike kStillFrames times running is still.
+    struct CasterKey {
+        uint64_t serial = 0;
+        GLsizei first = 0, count = 0;
+        std::array<float, 16> world{};
+        bool operator<(const CasterKey& o) const;
+        bool operator==(const CasterKey& o) const;
+    };
+    static CasterKey keyOf(const Item& item);
+    bool ensureDepthTarget(GLuint& fbo, GLuint& tex, int size);
     bool ensureShadowMap();
+    void drawCasters(const std::vector<const Item*>& items, const glm::mat4& lightVp);
     bool drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera, const glm::mat4& view,
                        GLint frameBuffer);
     void drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj);
     void drawItem(const Item& item, const scene::Scene& scene);
+    bool underLightBox(const Item& item) const;
     GLuint textureFor(const std::string& name);
     GLuint cubeFor(const std::string& name);
     void restoreState();
@@ -159,6 +173,21 @@ private:
     GLint skyViewRot_ = -1, skyProj_ = -1, skySampler_ = -1, depthMvp_ = -1;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyFilter_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    // Still casters (the course) are drawn into a map twice the side of the frame's, around an
+    // anchor; each frame copies its light box out of it and draws only what moves on top. It
+    // is drawn again when the box nears its edge, the light changes or a still caster moves.
+    GLuint stillFbo_ = 0, stillTex_ = 0;
+    bool stillBroken_ = false, stillValid_ = false;
+    glm::mat4 lightView_{1}; // the light's frame at the anchor
+    glm::vec3 stillDir_{0};
+    double stillRange_ = 0;
+    int stillSize_ = 0;
+    float stillEps_ = -1;
+    static constexpr int kStillFrames = 4;
+    std::vector<std::pair<CasterKey, int>> lastCasters_; // sorted, with the frames each was seen alike
+    std::vector<CasterKey> stillCasters_;
+    glm::vec2 boxCentre_{0}; // the frame's light box, in lightView_ space
+    bool boxValid_ = false;
     bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
     double shadowRange_ = 500;
     int shadowSize_ = kShadowSize;

@@ -130,6 +130,58 @@ TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
     }
 }
 
+// The course's casters are kept in a map of their own between frames: what moves, what stops
+// and what moves again after standing, and a camera that travels past the kept map, all shadow
+// where they are in each frame and nowhere else.
+TEST_F(SceneRendererTest, ShadowsFollowEachFrameWhatMovesAndWhatStands) {
+    scene.lights.push_back({{0, -1, 0}, 0xFFFFFF, 1, true});
+    auto floorMat = colourMaterial(0xFFFFFF, true);
+    floorMat->ambient = 0.4;
+    floorMat->receivesShadows = true;
+    scene.addChild(meshAt(Geometry::box(4000, 10, 800), floorMat, {0, -5, 0}));
+    auto standing = meshAt(Geometry::box(40, 40, 40), colourMaterial(0xFF0000, true), {-150, 100, -100});
+    auto moving = meshAt(Geometry::box(40, 40, 40), colourMaterial(0xFF0000, true), {-240, 100, 100});
+    auto far = meshAt(Geometry::box(40, 40, 40), colourMaterial(0xFF0000, true), {1400, 100, -100});
+    scene.addChild(standing);
+    scene.addChild(moving);
+    scene.addChild(far);
+    auto look = [&](float x) {
+        camera.position = {x, 300, -300};
+        camera.lookAt = {x, 0, 0};
+    };
+    // Straight under a box (seen below it), and the open floor beside it.
+    auto shadowed = [&](glm::vec3 box) {
+        const int under = brightness(atWorld({box.x, 0, box.z + 12})), open = brightness(atWorld({box.x + 50, 0, box.z + 12}));
+        return under < open - 60;
+    };
+    look(0);
+    for (int frame = 0; frame < 7; ++frame) {
+        SCOPED_TRACE(frame);
+        const float x = -240.0f + 80.0f * static_cast<float>(frame);
+        moving->position.x = x;
+        draw();
+        EXPECT_TRUE(shadowed({-150, 0, -100})) << "the standing box";
+        EXPECT_TRUE(shadowed({x, 0, 100})) << "the moving box where it is now";
+        if (frame > 0) {
+            EXPECT_FALSE(shadowed({x - 80, 0, 100})) << "nor where it was";
+        }
+    }
+    // The box that stood for several frames moves once, and stands again.
+    standing->position.x = 150;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        draw();
+        EXPECT_TRUE(shadowed({150, 0, -100}));
+        EXPECT_FALSE(shadowed({-150, 0, -100}));
+    }
+    // The camera travels well past the light's box: the boxes there shadow too.
+    look(700);
+    draw();
+    look(1400);
+    draw();
+    EXPECT_TRUE(shadowed({1400, 0, -100}));
+}
+
 TEST_F(SceneRendererTest, AShadowStandInCastsInsteadOfTheGeometry) {
     camera.position = {0, 300, -300};
     camera.lookAt = {0, 0, 0};
