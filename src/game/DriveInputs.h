@@ -3,7 +3,8 @@
 #include <vector>
 
 // A driving script: lines "TICK up|down|left|right on|off" and "TICK reset", in game ticks
-// from the start signal; '#' starts a comment, blank lines are skipped.
+// from the start signal; '#' starts a comment, blank lines are skipped. The vehicle drives
+// with a key from the tick of its line on; a reset acts before the tick of its line.
 class DriveInputs {
 public:
     enum class Action { Up, Down, Left, Right, Reset };

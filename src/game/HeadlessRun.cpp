@@ -1,5 +1,6 @@
 #include "game/HeadlessRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "dataDef/LevelResult.h"
 #include "dataDef/MedalData.h"
 #include "game/Game.h"
+#include "game/RunSession.h"
 #include "game/level/Level.h"
 #include "game/level/vehicle/Vehicle.h"
 #include "platform/net/UrlService.h"
@@ -35,18 +37,21 @@ HeadlessRun::HeadlessRun(Settings settings) : _settings(std::move(settings)) {
     services.urls = _urls.get();
     services.seed = _settings.seed;
     services.setFrameRate = [this](int fps) { _frameMs = 1000.0 / fps; };
-    _game = std::make_unique<Game>(&activeHud(), services);
-    activeHud().setGame(_game.get());
+    _session = std::make_unique<RunSession>(&activeHud(), services);
+    _session->beforeKeys = [this] {
+        holdKeys();
+        if (beforeKeys) beforeKeys();
+    };
     updater.addListener(this);
 }
+
+Game& HeadlessRun::game() const { return _session->game(); }
 
 HeadlessRun::~HeadlessRun() {
     Updater& updater = Updater::getInstance();
     updater.removeListener(this);
     BrovikEventDispatcher::removeListener(this);
-    _game->kill();
-    activeHud().kill();
-    _game.reset();
+    _session.reset();
     _persistent.reset();
     _urls.reset();
     updater.setClock(nullptr);
@@ -58,21 +63,23 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::over() const {
-    if (_game->isBroken() || _game->isLevelComplete()) return true;
-    if (_game->hasStarted() && _game->getGameTick() >= _settings.maxTicks) return true;
+    const Game& g = _session->game();
+    if (g.isBroken() || g.isLevelComplete()) return true;
+    if (g.hasStarted() && g.getGameTick() >= _settings.maxTicks) return true;
     return false;
 }
 
 std::string HeadlessRun::brokenReason() const {
-    if (_game->isBroken()) return _game->brokenReason();
-    if (!_game->isCreated() && _frames >= _settings.maxLoadingFrames)
+    const Game& g = _session->game();
+    if (g.isBroken()) return g.brokenReason();
+    if (!g.isCreated() && _frames >= _settings.maxLoadingFrames)
         return "the course was not ready after " + std::to_string(_frames) + " frames";
     return "";
 }
 
 bool HeadlessRun::frame() {
     if (over() && !_settings.framesAfterTheEnd) return false;
-    if (!_game->isCreated() && _frames >= _settings.maxLoadingFrames) return false;
+    if (!game().isCreated() && _frames >= _settings.maxLoadingFrames) return false;
     // Loads finish before the frame that takes them, so every run sees them at the same frame.
     _scheduler.waitForWork(10000);
     _scheduler.dispatch();
@@ -87,62 +94,66 @@ void HeadlessRun::runToEnd() {
     }
 }
 
-void HeadlessRun::applyInputs() {
+void HeadlessRun::pressReset() {
+    // The button is pressed between frames, before the frame that runs the line's tick.
+    const int tick = _session->nextTick();
     const auto& cmds = _settings.inputs.commands();
-    const bool started = _game->hasStarted();
-    const int next = started ? _game->getGameTick() : 0;
-    while (_nextCommand < cmds.size()) {
-        const DriveInputs::Command& c = cmds[_nextCommand];
-        if (c.tick > next) break;
-        if (c.action == DriveInputs::Action::Reset) {
-            if (!started) break; // the reset button acts from the start signal on
-            _game->resetCheckPoint();
-        } else {
-            bool* flag = c.action == DriveInputs::Action::Up     ? &_hud.up
-                         : c.action == DriveInputs::Action::Down ? &_hud.down
-                         : c.action == DriveInputs::Action::Left ? &_hud.left
-                                                                  : &_hud.right;
-            *flag = c.on;
-        }
-        ++_nextCommand;
+    for (; _nextReset < cmds.size() && cmds[_nextReset].tick <= tick; ++_nextReset)
+        if (cmds[_nextReset].action == DriveInputs::Action::Reset) game().resetCheckPoint();
+}
+
+void HeadlessRun::holdKeys() {
+    // At the keyboard: what the HUD reads now drives the vehicle in the tick nextTick() names
+    // (in the countdown, from the start on).
+    if (!game().isCreated()) return;
+    const int tick = std::max(_session->nextTick(), 0);
+    const auto& cmds = _settings.inputs.commands();
+    for (; _nextKey < cmds.size() && cmds[_nextKey].tick <= tick; ++_nextKey) {
+        const DriveInputs::Command& c = cmds[_nextKey];
+        if (c.action == DriveInputs::Action::Reset) continue;
+        bool* key = c.action == DriveInputs::Action::Up     ? &_hud.up
+                    : c.action == DriveInputs::Action::Down ? &_hud.down
+                    : c.action == DriveInputs::Action::Left ? &_hud.left
+                                                             : &_hud.right;
+        *key = c.on;
     }
 }
 
 void HeadlessRun::update(double dt, int tick) {
     if (beforeUpdate) beforeUpdate();
-    if (!_game) return;
-    if (_game->isCreated() && !_game->paused()) applyInputs();
-    _game->update(dt, tick);
-    if (afterUpdate) afterUpdate(dt, tick);
+    if (!_session) return;
+    pressReset();
+    _session->update(dt, tick);
 }
 
 void HeadlessRun::onLevelObjectEvent(LevelObject* object, const std::string& type) {
-    _events.push_back({_game->hasStarted() ? _game->getGameTick() - 1 : -1, type, object ? object->nameID() : ""});
-    _game->onLevelObjectEvent(object, type);
-    activeHud().onLevelObjectEvent(object, type);
+    const Game& g = game();
+    _events.push_back({g.hasStarted() ? g.getGameTick() - 1 : -1, type, object ? object->nameID() : ""});
+    _session->onLevelObjectEvent(object, type);
 }
 
-void HeadlessRun::onLevelComplete(const LevelResult& result) { activeHud().onLevelComplete(result); }
+void HeadlessRun::onLevelComplete(const LevelResult& result) { _session->onLevelComplete(result); }
 
 nlohmann::json HeadlessRun::report() const {
+    const Game& g = _session->game();
     nlohmann::json j;
-    const LevelResult& r = *_game->levelResult();
+    const LevelResult& r = *g.levelResult();
     j["course"] = r.id;
     const std::string broken = brokenReason();
     if (!broken.empty()) j["broken"] = broken;
-    j["reachedGoal"] = _game->isFinished();
-    j["completed"] = _game->isLevelComplete();
+    j["reachedGoal"] = g.isFinished();
+    j["completed"] = g.isLevelComplete();
     j["stopwatch"] = r.stopWatchTime;
     j["bonus"] = r.bonusTime;
     j["finalTime"] = r.getFinalTime();
     const MedalData* medal = r.getMedal();
     j["medal"] = medal ? nlohmann::json(medal->type) : nlohmann::json(nullptr);
     j["resets"] = r.numResets;
-    j["ticks"] = _game->hasStarted() ? _game->getGameTick() : 0;
+    j["ticks"] = g.hasStarted() ? g.getGameTick() : 0;
     nlohmann::json ev = nlohmann::json::array();
     for (const Event& e : _events) ev.push_back({{"tick", e.tick}, {"type", e.type}, {"object", e.object}});
     j["events"] = ev;
-    const Vehicle* v = _game->getLevel() ? _game->getLevel()->getVehicle() : nullptr;
+    const Vehicle* v = g.getLevel() ? g.getLevel()->getVehicle() : nullptr;
     if (v && v->mesh)
         j["chassis"] = {{"x", v->mesh->position.x}, {"y", v->mesh->position.y}, {"rotation", v->mesh->rotation.z}};
     else

@@ -6,10 +6,23 @@
 class Game;
 
 // What a run needs from its in-game HUD. The HUD proper implements it; headless runs use a
-// plain stand-in. The run panel hands each level event first to the Game, then to the HUD.
+// plain stand-in. The run's session (RunSession) hands each level event first to the Game,
+// then to the HUD, and steps the HUD in every unpaused frame after the Game: update, the
+// gauge while the vehicle drives, then readKeys.
 class IGameHud : public BrovikListener {
 public:
     virtual void setGame(Game* game) = 0;
+    // The HUD's own step of an unpaused frame: clock, countdown, messages. tick is the frame
+    // updater's count, not the game tick.
+    virtual void update(double elapsedMs, int tick) = 0;
+    // The gauge while the vehicle drives: its speed, and the oil in whole litres.
+    virtual void updateSpeed(double speed) = 0;
+    virtual void updateOil(int litres, int max) = 0;
+    // The keyboard, the last step of every unpaused frame: sets the key flags from the keys
+    // held, for the vehicle's next tick.
+    virtual void readKeys() = 0;
+    // A popup of the HUD (pause, portal) keeps the run paused: nothing else may resume it.
+    virtual bool holdsPause() const = 0;
     virtual void showCountDown(bool show) = 0;
     virtual void updateLevelTime() = 0;
     virtual void showStuck() = 0;

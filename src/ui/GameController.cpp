@@ -5,6 +5,7 @@
 #include "UILayer.h"
 #include "game/Game.h"
 #include "game/IGameHud.h"
+#include "game/RunSession.h"
 #include "platform/core/Application.h"
 #include "platform/display/Event.h"
 #include "platform/hud/HudLayer.h"
@@ -77,8 +78,8 @@ void GameController::start() {
         if (auto* layer = TorvexBrovik::uiLayer()) layer->showLoading(false);
     };
     services.setFrameRate = setFrameRate;
-    _game = std::make_unique<Game>(_hud, services);
-    _hud->setGame(_game.get());
+    _session = std::make_unique<RunSession>(_hud, services);
+    _session->afterGame = [this] { watchFrameCost(); };
     // Headless runs go at a virtual pace and must look the same each time.
     if (auto* app = plat::Application::current(); app && !app->headless()) {
         _shadowFallback = std::make_unique<ShadowFallback>(1000.0 / Game::RUN_FRAME_RATE, 48, _sessionShadows);
@@ -92,8 +93,7 @@ void GameController::teardown() {
     _started = false;
     Updater::getInstance().removeListener(this);
     BrovikEventDispatcher::removeListener(this);
-    if (_game) _game->kill();
-    if (_hud) _hud->kill();
+    if (_session) _session->kill();
     _gameHud = nullptr;
     if (_frame && _frame->hudLayer() == _hudLayer) _frame->setHudLayer(nullptr);
     if (_hudLayer) _hudLayer->dispose();
@@ -101,7 +101,7 @@ void GameController::teardown() {
     // The HUD's pictures live for one run.
     TextureManager::dispose();
     _hud = nullptr;
-    _game.reset();
+    _session.reset();
     _shadowFallback.reset();
     _frame = nullptr;
     // Leaving while the course loads: the next screen must not stay covered.
@@ -109,27 +109,26 @@ void GameController::teardown() {
     setFrameRate(30);
 }
 
+Game* GameController::game() const { return _session ? &_session->game() : nullptr; }
+
 void GameController::onLevelObjectEvent(LevelObject* object, const std::string& type) {
-    if (_game) _game->onLevelObjectEvent(object, type);
-    if (_hud) _hud->onLevelObjectEvent(object, type);
+    if (_session) _session->onLevelObjectEvent(object, type);
 }
 
 void GameController::onLevelComplete(const LevelResult& result) {
-    if (_hud) _hud->onLevelComplete(result);
+    if (_session) _session->onLevelComplete(result);
 }
 
 void GameController::update(double dt, int tick) {
-    if (!_gameHud || !_game) return;
-    _game->update(dt, tick);
-    watchFrameCost();
-    // The in-game HUD steps with the run when it is an updatable one.
-    if (auto* hud = dynamic_cast<IUpdateable3*>(_hud)) hud->update(dt, tick);
+    if (!_gameHud || !_session) return;
+    _session->update(dt, tick);
 }
 
 void GameController::watchFrameCost() {
     auto* app = plat::Application::current();
     // The frames while the course loads or the countdown runs are not the run's own.
-    if (!_shadowFallback || !app || !_game->hasStarted() || !_game->view()) return;
+    Game* run = game();
+    if (!_shadowFallback || !app || !run || !run->hasStarted() || !run->view()) return;
     if (!_shadowFallback->addFrame(app->lastFrameWorkMs())) return;
     _sessionShadows = _shadowFallback->level();
     applyShadows(_sessionShadows);
@@ -140,7 +139,8 @@ void GameController::watchFrameCost() {
 }
 
 void GameController::applyShadows(ShadowFallback::Level level) {
-    if (!_game || !_game->view()) return;
-    _game->view()->setShadows(level != ShadowFallback::Level::Off);
-    _game->view()->setSoftShadows(level == ShadowFallback::Level::Soft);
+    Game* run = game();
+    if (!run || !run->view()) return;
+    run->view()->setShadows(level != ShadowFallback::Level::Off);
+    run->view()->setSoftShadows(level == ShadowFallback::Level::Soft);
 }

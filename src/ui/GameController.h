@@ -10,6 +10,7 @@
 
 class Game;
 class IGameHud;
+class RunSession;
 namespace plat {
 class HudLayer;
 class StageFrame;
@@ -18,8 +19,9 @@ class StageFrame;
 // The panel of the state "game": one run of the selected course. On the stage it puts the
 // run's 3D view and the HUD layer on the stage frame's one GPU context (3D view, then HUD, then
 // the classic list with the loading overlay and popups on top), listens on the level event bus
-// and the frame updater, and drives the run once per frame. Leaving the stage ends the run and
-// frees all of it: its GPU layers, 3D view, physics world and caches.
+// and the frame updater, and hands both to the run's session, which plays the run as every
+// host does. Leaving the stage ends the run and frees all of it: its GPU layers, 3D view,
+// physics world and caches.
 class GameController : public plat::Sprite, public BrovikListener, public IUpdateable3 {
 public:
     // Shows the opaque loading overlay at 0 %.
@@ -33,7 +35,8 @@ public:
     void onLevelComplete(const LevelResult& result) override;
     void update(double dt, int tick) override;
 
-    Game* game() const { return _game.get(); }
+    Game* game() const;
+    RunSession* session() const { return _session.get(); }
     IGameHud* hud() const { return _hud; }
     const std::shared_ptr<plat::HudLayer>& hudLayer() const { return _hudLayer; }
 
@@ -50,7 +53,7 @@ private:
     plat::StageFrame* _frame = nullptr;
     std::shared_ptr<plat::HudLayer> _hudLayer;
     IGameHud* _hud = nullptr;
-    std::unique_ptr<Game> _game;
+    std::unique_ptr<RunSession> _session;
     std::unique_ptr<ShadowFallback> _shadowFallback; // none in headless runs: they stay repeatable
     // The next run starts with the shadows this session's runs came down to.
     static inline ShadowFallback::Level _sessionShadows = ShadowFallback::Level::Soft;

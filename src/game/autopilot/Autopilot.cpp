@@ -6,6 +6,7 @@
 
 #include "game/Game.h"
 #include "game/HeadlessRun.h"
+#include "game/RunSession.h"
 #include "game/level/Level.h"
 #include "game/level/vehicle/Vehicle.h"
 
@@ -44,8 +45,11 @@ Autopilot::~Autopilot() = default;
 void Autopilot::attach(HeadlessRun& run) {
     std::weak_ptr<Autopilot*> token = _token;
     HeadlessRun* r = &run;
-    run.beforeUpdate = [token, r] {
+    run.beforeKeys = [token, r] {
         if (auto self = token.lock()) (*self)->drive(*r);
+    };
+    run.beforeUpdate = [token, r] {
+        if (auto self = token.lock()) (*self)->pressReset(*r);
     };
 }
 
@@ -73,12 +77,9 @@ void Autopilot::drive(HeadlessRun& run) {
     if (_done) return;
     Game& game = run.game();
     if (!game.isCreated() || game.paused() || game.isBroken()) return;
-    // Keys are read from the start signal on; the frame that gives it is already tick 0.
-    int tick = -1;
-    if (game.hasStarted())
-        tick = game.getGameTick();
-    else if (game.getTimeUntilStart() <= Game::STOPWATCH_TIME_PER_FRAME)
-        tick = 0;
+    // At the keyboard: the keys held now drive the vehicle in this tick, the first of them
+    // at the start signal.
+    const int tick = run.session().nextTick();
     if (tick < 0) return;
     if (game.isFinished()) {
         _done = true;
@@ -91,7 +92,7 @@ void Autopilot::drive(HeadlessRun& run) {
         _profile = CourseProfile::fromLevel(*level);
         _haveProfile = true;
     }
-    const bool canReset = game.hasStarted() && v->isInteractive() && !game.resetPending();
+    const bool canReset = game.hasStarted() && v->isInteractive() && !game.resetPending() && !_resetBooked;
     State state = readState(*v);
     // Before the start signal the car is about to take input.
     if (!game.hasStarted()) state.interactive = true;
@@ -103,10 +104,15 @@ void Autopilot::drive(HeadlessRun& run) {
     hud.left = d.keys.left;
     hud.right = d.keys.right;
     _script.keys(tick, d.keys);
-    if (d.reset) {
-        game.resetCheckPoint();
-        _script.reset(tick);
-    }
+    // The button is pressed before the next frame, as a player's tap comes between frames.
+    if (d.reset) _resetBooked = true;
+}
+
+void Autopilot::pressReset(HeadlessRun& run) {
+    if (!_resetBooked) return;
+    _resetBooked = false;
+    run.game().resetCheckPoint();
+    _script.reset(run.session().nextTick());
 }
 
 bool Autopilot::lean(const State& s, bool* left, bool* right) const {

@@ -10,10 +10,11 @@
 class HeadlessRun;
 class Vehicle;
 
-// A driver of the project's own: reads the course and the car's state before every game tick
-// and sets the HUD's four key flags: throttle up to the speed limit of the stretch, brake
-// above it, lean to keep the chassis along the ground and, in the air, to meet the slope it
-// will land on; presses the reset button when the car makes no progress or lies on its roof.
+// A driver of the project's own: reads the course and the car's state where the HUD reads its
+// keys, after every game tick, and holds the four keys for the next tick: throttle up to the
+// speed limit of the stretch, brake above it, lean to keep the chassis along the ground and,
+// in the air, to meet the slope it will land on; presses the reset button (before the next
+// frame) when the car makes no progress or lies on its roof.
 // Everything it presses is written down as a driving script.
 class Autopilot {
 public:
@@ -43,14 +44,14 @@ public:
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
-    // Drives the run's HUD from its next frame on (this takes the run's beforeUpdate hook). The
-    // run may outlive the autopilot: its hook then does nothing.
+    // Drives the run's HUD from its next frame on (this takes the run's beforeKeys and
+    // beforeUpdate hooks). The run may outlive the autopilot: its hooks then do nothing.
     void attach(HeadlessRun& run);
     void setProfile(CourseProfile profile) { _profile = std::move(profile); }
     const CourseProfile& profile() const { return _profile; }
     const AutopilotParams& params() const { return _params; }
 
-    // What to press for `tick`. canReset: the reset button would act now.
+    // What to hold for `tick` (read after the tick before). canReset: the reset button would act.
     Decision decide(const State& s, int tick, bool canReset);
     static State readState(const Vehicle& v);
 
@@ -65,6 +66,7 @@ public:
 
 private:
     void drive(HeadlessRun& run);
+    void pressReset(HeadlessRun& run);
     bool lean(const State& s, bool* left, bool* right) const;
 
     AutopilotParams _params;
@@ -73,6 +75,7 @@ private:
     InputScriptWriter _script;
     std::shared_ptr<Autopilot*> _token;
     bool _done = false;
+    bool _resetBooked = false; // pressed before the next frame
     int _resetsPressed = 0;
     // Progress: the x last improved upon and when; rebased after every return to a checkpoint.
     std::optional<double> _progressX;

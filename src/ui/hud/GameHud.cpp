@@ -249,40 +249,19 @@ void GameHud::update(double, int tick) {
     if (tick % CLOCK_EVERY == 0) updateLevelTime();
     if (countDownText_) countDownStep();
     if (tick % MESSAGE_EVERY == 0 && !shortMsgCue_.empty()) nextMessage();
-    if (game_->isInteractive()) burnOil();
-    readKeys();
 }
+
+void GameHud::updateSpeed(double speed) { meterPanel_->updateSpeed(speed); }
+
+void GameHud::updateOil(int litres, int max) { meterPanel_->updateOil(litres, max); }
+
+bool GameHud::holdsPause() const { return pausePanel_ || portalPanel_ || popupPending_; }
 
 void GameHud::updateLevelTime() {
     if (!game_ || !game_->levelResult()) return;
     const std::string text = Formatter::formatTimeNoMillis(game_->levelResult()->getTempTime());
     timeTf_->setText(text);
     DataUDefine::runTime = text;
-}
-
-void GameHud::burnOil() {
-    const Vehicle* vehicle = game_->getLevel() ? game_->getLevel()->getVehicle() : nullptr;
-    if (vehicle) meterPanel_->updateSpeed(vehicle->speed());
-    if (!Persistent::isOpen()) return;
-    const double burn = vehicle ? std::abs(vehicle->motorSpeedPct()) / 50 : 0;
-    Persistent::setGas(Persistent::getGas() - burn);
-    const int max = static_cast<int>(Persistent::MAX_GAS);
-    if (Persistent::getGas() > 0) {
-        meterPanel_->updateOil(static_cast<int>(std::trunc(Persistent::getGas())), max);
-        return;
-    }
-    // The empty tank never ends a run: a short stop, a full tank, and on it goes.
-    game_->setPaused(true);
-    Persistent::setGas(Persistent::MAX_GAS);
-    Persistent::saveGas();
-    meterPanel_->updateOil(max, max);
-    refilling_ = true;
-    Updater::getInstance().delayedCall([this] {
-        refilling_ = false;
-        // A pause or portal popup that came meanwhile keeps the run paused.
-        if (killed_ || !game_ || pausePanel_ || portalPanel_ || popupPending_) return;
-        game_->setPaused(false);
-    }, REFILL_DELAY, this);
 }
 
 // --- countdown -------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ public:
     static constexpr double REST_SCALE = 1.2, PRESSED_SCALE = 1.4;
     static constexpr double DIM_ALPHA = 0.01;
     static constexpr int CLOCK_EVERY = 15, MESSAGE_EVERY = 9;
-    static constexpr int POPUP_DELAY = 2, REFILL_DELAY = 5, STUCK_FRAMES = 30;
+    static constexpr int POPUP_DELAY = 2, STUCK_FRAMES = 30;
     static constexpr int INTRO_STEPS = 6;
 
     GameHud();
@@ -44,8 +44,14 @@ public:
 
     // The run: set once, before the first update.
     void setGame(Game* game) override;
-    // Every frame after the run's own update; tick is the frame updater's count.
+    // Every unpaused frame after the run's own update: clock, countdown, messages; tick is
+    // the frame updater's count. The run's session then burns the oil and calls readKeys.
     void update(double elapsedMs, int tick) override;
+    void updateSpeed(double speed) override;
+    void updateOil(int litres, int max) override;
+    // The keys on desktops (the arrows or WASD); never on Android or iOS.
+    void readKeys() override;
+    bool holdsPause() const override;
     void showCountDown(bool show) override;
     void updateLevelTime() override;
     void onLevelObjectEvent(LevelObject* object, const std::string& type) override;
@@ -100,8 +106,6 @@ private:
     void enableUI(bool v);
     void onClusterTouch(plat::Event& e, bool left);
     bool inside(const plat::HudImagePtr& control, double x, double y) const;
-    void readKeys();
-    void burnOil();
     void onPause();
     void pauseShow();
     void portalShow();
@@ -133,7 +137,6 @@ private:
     std::shared_ptr<plat::HudSprite> introSprite_, introGroup_;
     int introStep_ = 1;
     bool popupPending_ = false; // a pause or portal popup is booked for a coming frame
-    bool refilling_ = false;    // the empty tank's pause, ended by the HUD itself
     plat::Connection resizeConn_; // the window's size changes
     uint64_t pauseListener_ = 0, resetListener_ = 0, leftTouchListener_ = 0, rightTouchListener_ = 0;
 };

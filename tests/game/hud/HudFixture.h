@@ -115,7 +115,6 @@ protected:
         start(objects, course::flat(-1000, 120000), "", maxTicks);
         ScreenTime::install(run->clock(), run->scheduler());
         run->beforeUpdate = [] { ScreenTime::update(); };
-        run->afterUpdate = [this](double dt, int tick) { hud->update(dt, tick); };
         frame->setHudLayer(hudLayer);
         TorvexBrovik::setState(TorvexBrovik::GAME);
         auto& profile = Persistent::getPlayerProfile();

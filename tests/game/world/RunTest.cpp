@@ -8,6 +8,7 @@
 #include "dataDef/LevelResult.h"
 #include "game/AwardsHandler.h"
 #include "game/Game.h"
+#include "game/RunSession.h"
 #include "game/fx/FXManager.h"
 #include "game/level/Level.h"
 #include "game/level/objects/CheckPoint.h"
@@ -346,6 +347,35 @@ TEST_F(RunTest, HoldingUpOnTheFlatReachesASteadyTopSpeed) {
     for (size_t i = speeds.size() - 200; i < speeds.size(); ++i) EXPECT_NEAR(speeds[i], top, top * 0.03) << i;
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1] - 0.5);
     EXPECT_GT(xs.back(), xs.front() + 1000);
+}
+
+// The driver's run burns the oil as the game's does: the last drop stops the run for a refill,
+// and the run goes on with a full tank, its ticks and stopwatch held meanwhile.
+TEST_F(RunTest, TheLastDropStopsTheRunForARefillAndItGoesOnWithAFullTank) {
+    start(objects(obj("checkp_1", 0, 40) + obj("goal_1", 100000, 0)), flat(-1000, 40000), "0 up on\n", 900);
+    untilStarted();
+    for (int i = 0; i < 60; ++i) run->frame();
+    ASSERT_TRUE(Persistent::isOpen());
+    const double before = Persistent::getGas();
+    run->frame();
+    EXPECT_NEAR(Persistent::getGas(), before - std::abs(vehicle().motorSpeedPct()) / 50, 1e-9);
+    EXPECT_EQ(run->hud().oilShown, static_cast<int>(Persistent::getGas()));
+    Persistent::setGas(0.001);
+    run->frame();
+    ASSERT_TRUE(run->game().paused());
+    EXPECT_EQ(Persistent::getGas(), Persistent::MAX_GAS);
+    EXPECT_EQ(run->hud().oilShown, static_cast<int>(Persistent::MAX_GAS));
+    const int tick = run->game().getGameTick(), stopwatch = result().stopWatchTime;
+    int pausedFrames = 0;
+    for (; pausedFrames < 20 && run->game().paused(); ++pausedFrames) {
+        run->frame();
+        EXPECT_EQ(run->game().getGameTick(), tick);
+    }
+    EXPECT_EQ(pausedFrames, RunSession::REFILL_DELAY);
+    EXPECT_EQ(result().stopWatchTime, stopwatch);
+    run->frame();
+    EXPECT_EQ(run->game().getGameTick(), tick + 1);
+    EXPECT_TRUE(vehicle().isInteractive());
 }
 
 TEST_F(RunTest, SameScriptGivesTheSameReport) {
