@@ -1,5 +1,6 @@
 # Records one stored run as the driver replays it: cmake -DPROGRAM=torvex-drive -DCOURSE=ID
-# -DINPUTS=run.inputs -DASSETS=dir -DOUT=file -P RecordRun.cmake
+# -DINPUTS=run.inputs -DASSETS=dir -DOUT=file [-DREPORT=file] -P RecordRun.cmake
+# REPORT keeps the driver's JSON outcome of that run (the game's own replay is checked against it).
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
 execute_process(
@@ -13,5 +14,8 @@ string(JSON reached ERROR_VARIABLE json_error GET "${report}" reachedGoal)
 if(json_error OR NOT reached)
   # The ghost is still that run; the ghost tests and the course replay tests say it falls short.
   message(WARNING "The stored run of ${COURSE} does not reach the goal: its ghost stops short of it")
+endif()
+if(DEFINED REPORT)
+  file(WRITE ${REPORT} "${report}")
 endif()
 file(RENAME ${OUT}.part ${OUT})

@@ -6,17 +6,23 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "AudioHub.h"
 #include "BrovikEventDispatcher.h"
+#include "Config.h"
 #include "GameProcess.h"
 #include "Persistent.h"
+#include "ScriptedPlayer.h"
 #include "UILayer.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelResult.h"
 #include "dataDef/MedalData.h"
 #include "game/DriveInputs.h"
 #include "game/Game.h"
+#include "game/GhostVehicleRecorder.h"
 #include "game/level/Level.h"
 #include "game/level/vehicle/Vehicle.h"
 #include "platform/display/TextField.h"
@@ -44,7 +50,7 @@ protected:
         std::filesystem::remove_all(dir);
         // A small window: every frame is drawn by the software renderer.
         const char* size = std::getenv("TORVEX_SHOTS_SIZE"); // review pictures at a real size
-        int w = 480, h = 288;
+        int w = width, h = height;
         if (size) std::sscanf(size, "%dx%d", &w, &h);
         game = std::make_unique<GameProcess>(dir.string(), w, h);
         ASSERT_TRUE(game->error().empty()) << game->error();
@@ -103,39 +109,37 @@ protected:
         shot("countdown");
     }
 
-    // Feeds a stored best run's keys so that the car gets each one at its game tick: the HUD
-    // reads the keys at the end of a frame for the next frame's tick; the reset button acts at
-    // once, before the tick.
+    // Plays a driving script as a player gives it (ScriptedPlayer): the vehicle drives with
+    // each key from the tick of its line, as it does in the headless driver.
     // Stops at the goal, or earlier when `stop` says so.
     void drive(const DriveInputs& inputs, int maxFrames = 20000, const std::function<bool()>& stop = {}) {
-        const auto& cmds = inputs.commands();
-        size_t next = 0;
+        ScriptedPlayer player(inputs);
         int bonusShot = -1;
         for (int f = 0; f < maxFrames && !run()->game()->isFinished() && !(stop && stop()); ++f) {
             // A review picture with a bonus message half-way in (taken by this loop's frame).
             if (bonusShot < 0 && !messages().empty()) bonusShot = f + 8;
             if (f == bonusShot) shot("bonus_message", false);
-            Game& g = *run()->game();
-            const int readFor = g.hasStarted() ? g.getGameTick() + 1 : (g.getTimeUntilStart() <= 42 ? 1 : -1);
-            const int resetAt = g.hasStarted() ? g.getGameTick() : -1;
-            while (next < cmds.size()) {
-                const auto& c = cmds[next];
-                if (c.action == DriveInputs::Action::Reset) {
-                    if (c.tick > resetAt) break;
-                    game->tapOn(hud()->resetBtn());
-                } else {
-                    if (c.tick > readFor) break;
-                    const int code = c.action == DriveInputs::Action::Up     ? Key::UP
-                                     : c.action == DriveInputs::Action::Down ? Key::DOWN
-                                     : c.action == DriveInputs::Action::Left ? Key::LEFT
-                                                                              : Key::RIGHT;
-                    game->key(code, c.on);
-                }
-                ++next;
-            }
+            player.beforeFrame(*game, *run()->session(), *hud());
             game->step();
         }
-        for (int code : {Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT}) game->key(code, false);
+        ScriptedPlayer::releaseAll(*game);
+    }
+    // Pages the course select to the tile of course `id` (drags on the band above the tiles)
+    // and taps it.
+    void choose(const std::string& id) {
+        auto levels = panel<PanelLevels>();
+        const auto course = LevelData::getLevelByID(id);
+        ASSERT_TRUE(course) << id;
+        const int perPage = static_cast<int>(levels->pages()[0]->items().size());
+        const int page = course->index / perPage;
+        const double w = game->app().width(), h = game->app().height();
+        for (int i = 0; i < 10 && levels->currentPage() < page; ++i) {
+            game->drag(0.8 * w, 0.19 * h, 0.3 * w, 0.19 * h);
+            game->step(30);
+        }
+        ASSERT_EQ(levels->currentPage(), page);
+        game->tapOn(levels->pages()[static_cast<size_t>(page)]->items()[static_cast<size_t>(course->index % perPage)]);
+        ASSERT_EQ(LevelData::selectedLevel, course);
     }
     static std::string storedRunText(const std::string& id) {
         const char* src = std::getenv("TORVEX_SOURCE_DIR");
@@ -166,6 +170,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<GameProcess> game;
+    int width = 480, height = 288; // of the window, set before SetUp
 };
 
 TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
@@ -231,20 +236,7 @@ TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
 
 TEST_F(PlayThroughTest, TheB03PortalLeadsToB05ThroughThePortalPopup) {
     play();
-    // B03's tile, paged to by drags on the band above the tiles.
-    auto levels = panel<PanelLevels>();
-    const auto b03 = LevelData::getLevelByID("B03");
-    ASSERT_TRUE(b03);
-    const int perPage = static_cast<int>(levels->pages()[0]->items().size());
-    const int page = b03->index / perPage;
-    const double w = game->app().width(), h = game->app().height();
-    for (int i = 0; i < 10 && levels->currentPage() < page; ++i) {
-        game->drag(0.8 * w, 0.19 * h, 0.3 * w, 0.19 * h);
-        game->step(30);
-    }
-    ASSERT_EQ(levels->currentPage(), page);
-    game->tapOn(levels->pages()[static_cast<size_t>(page)]->items()[static_cast<size_t>(b03->index % perPage)]);
-    ASSERT_EQ(LevelData::selectedLevel, b03);
+    choose("B03");
     next();
 
     // The stored run leaps over the portal; with the gas let go for a moment before the
@@ -390,5 +382,79 @@ TEST_F(PlayThroughTest, TheActivationHandlersAreOfferedButNotSubscribed) {
     EXPECT_FALSE(AudioHub::musicEnabled());
     EXPECT_TRUE(ticking());
 }
+
+// Every stored run, played as keys into the game through the menus, ends as the headless
+// driver says it ends (its report, written by the build beside the ghost it recorded), and the
+// game's own recorder records the ghost rows the build shipped for it.
+class StoredRunInTheGameTest : public PlayThroughTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // Fewer pixels to draw a frame: the outcome does not depend on the window.
+    StoredRunInTheGameTest() {
+        width = 240;
+        height = 144;
+    }
+};
+
+TEST_P(StoredRunInTheGameTest, EndsAsTheDriverSaysAndRecordsTheShippedGhost) {
+    const std::string id = GetParam();
+    const char* reports = std::getenv("TORVEX_DRIVER_REPORTS");
+    ASSERT_TRUE(reports) << "TORVEX_DRIVER_REPORTS names the folder of the driver's reports";
+    std::ifstream in(std::string(reports) + "/" + id + ".json");
+    ASSERT_TRUE(in) << "no driver's report of " << id << " in " << reports;
+    const nlohmann::json driven = nlohmann::json::parse(in);
+    int drivenGoal = -1;
+    for (const auto& e : driven["events"])
+        if (e["type"] == "reached_goal") {
+            drivenGoal = e["tick"].get<int>();
+            break;
+        }
+    ASSERT_GE(drivenGoal, 0) << "the driver's run of " << id << " does not reach the goal";
+
+    play();
+    choose(id);
+    Config::recordingEnabled = true;
+    next();
+    ScriptedPlayer player(storedRun(id));
+    int goalTick = -1;
+    ASSERT_TRUE(game->until([&] {
+        if (goalTick < 0 && run()->game()->isFinished()) {
+            goalTick = run()->game()->getGameTick() - 1; // the goal came in the tick just run
+            ScriptedPlayer::releaseAll(*game);
+        }
+        if (run()->game()->isLevelComplete()) return true;
+        if (goalTick < 0) player.beforeFrame(*game, *run()->session(), *hud());
+        return false;
+    }, drivenGoal + 1000)) << id << " was not completed in the game by game tick " << run()->game()->getGameTick()
+                            << " (the driver reached the goal at tick " << drivenGoal << ")";
+    const LevelResult& r = *run()->game()->levelResult();
+    EXPECT_EQ(goalTick, drivenGoal);
+    EXPECT_EQ(r.getFinalTime(), driven["finalTime"].get<int>());
+    EXPECT_EQ(r.numResets, driven["resets"].get<int>());
+
+    const LevelData::Recording shipped = LevelData::getBundledRecording(id);
+    ASSERT_TRUE(shipped) << "no shipped ghost of " << id;
+    const std::vector<int>& recorded = run()->game()->ghostRecorder().getNewData();
+    EXPECT_EQ(recorded.size(), shipped->size());
+    const size_t n = std::min(recorded.size(), shipped->size());
+    size_t differs = 0;
+    while (differs < n && recorded[differs] == (*shipped)[differs]) ++differs;
+    EXPECT_EQ(differs, n) << "the ghost rows part at slot " << differs << " (tick " << differs / 3 * 3 << ")";
+    Config::recordingEnabled = false;
+}
+
+// The stored runs (tools/runs/*.inputs), one CTest entry each.
+std::vector<std::string> storedRunIds() {
+    std::vector<std::string> ids;
+    const char* src = std::getenv("TORVEX_SOURCE_DIR");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(src ? src : ".") + "/tools/runs", ec))
+        if (entry.path().extension() == ".inputs") ids.push_back(entry.path().stem().string());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredRuns, StoredRunInTheGameTest, ::testing::ValuesIn(storedRunIds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredRunInTheGameTest);
 
 } // namespace
