@@ -172,6 +172,11 @@ int main(int argc, char** argv) {
 
     std::cout << "fuzz_loop: seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
     std::vector<FuzzTarget> targets = makeFuzzTargets(assetDir, sourceDir, work);
+    for (const std::string& name : only)
+        if (std::none_of(targets.begin(), targets.end(), [&](const FuzzTarget& t) { return t.name == name; })) {
+            std::cerr << "fuzz_loop: no target named " << name << "\n";
+            return 2;
+        }
     if (!only.empty()) std::erase_if(targets, [&](const FuzzTarget& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
     int failures = 0;
     const double share = targets.empty() ? 0 : seconds / static_cast<double>(targets.size());
@@ -214,6 +219,6 @@ int main(int argc, char** argv) {
                   << " seeds" << std::endl;
     }
     fs::remove_all(work, ec);
-    if (failures) std::cerr << "fuzz_loop: " << failures << " failing inputs with seed " << seed << "\n";
+    if (failures) std::cerr << "fuzz_loop: " << failures << " failures with seed " << seed << " (repeat with --seed " << seed << ")\n";
     return failures ? 1 : 0;
 }
