@@ -113,6 +113,8 @@ TEST_F(ProgramFilesTest, TheDriversRefuseInputsAndOutputsThatAreNoFiles) {
          dir_ + "/fifo is not a regular file"},
         {"autopilot: runs beyond any number", autopilot + course + " --max-runs 99999999999999999999", 2,
          "--max-runs needs a whole number"},
+        {"autopilot: a time budget beyond any number", autopilot + course + " --time-budget 1e999", 2,
+         "--time-budget needs a number of seconds"},
     };
     runCases(cases);
     // The refused targets are as they were.
