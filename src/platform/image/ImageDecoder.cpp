@@ -27,12 +27,20 @@ ImageDecoder::~ImageDecoder() {
 }
 
 ImageDecoder::Id ImageDecoder::decode(std::vector<uint8_t> bytes, Callback callback, std::string label) {
+    return queue(std::move(bytes), std::move(callback), std::move(label), true);
+}
+
+ImageDecoder::Id ImageDecoder::check(std::vector<uint8_t> bytes, Callback callback, std::string label) {
+    return queue(std::move(bytes), std::move(callback), std::move(label), false);
+}
+
+ImageDecoder::Id ImageDecoder::queue(std::vector<uint8_t> bytes, Callback callback, std::string label, bool keep) {
     Id id = ++nextId_;
     scheduler_.beginWork();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         callbacks_[id] = std::move(callback);
-        queue_.push_back(Job{id, std::move(bytes), std::move(label)});
+        queue_.push_back(Job{id, std::move(bytes), std::move(label), keep});
     }
     wake_.notify_one();
     return id;
@@ -65,6 +73,7 @@ void ImageDecoder::work() {
         if (wanted) {
             r.image = ImageCodec::decode(job.bytes, &r.error);
             r.ok = r.image != nullptr;
+            if (!job.keep) r.image.reset();
             job.bytes = {};
         }
         std::weak_ptr<ImageDecoder*> weak = alive_;

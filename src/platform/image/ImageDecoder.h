@@ -37,6 +37,9 @@ public:
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
     Id decode(std::vector<uint8_t> bytes, Callback callback, std::string label = {});
+    // Decodes as decode() does, but only tells whether the bytes hold a picture: the result
+    // comes without it, and the pixels are let go on the worker thread.
+    Id check(std::vector<uint8_t> bytes, Callback callback, std::string label = {});
     // The callback of that decode will not be called; unknown or finished ids are ignored.
     void cancel(Id id);
     // Decodes whose callback has not run yet.
@@ -47,7 +50,9 @@ private:
         Id id;
         std::vector<uint8_t> bytes;
         std::string label;
+        bool keep = true; // the picture goes with the result
     };
+    Id queue(std::vector<uint8_t> bytes, Callback callback, std::string label, bool keep);
     void work();
     void deliver(Id id, Result result);
 

@@ -4,6 +4,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/core/FreeMemory.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/zip/ZipArchive.h"
@@ -12,8 +14,11 @@
 
 namespace {
 
+// A picture is held as its file until it is first asked for, then decoded once and kept: most
+// pictures serve one screen or one environment, and decoded they take twelve times the room.
 struct Asset {
     plat::ImagePtr picture;
+    std::shared_ptr<const std::vector<uint8_t>> file;
     AssetsZipDispenser::ModelBytes model;
 };
 
@@ -119,7 +124,7 @@ void AssetsZipDispenser::loadZip(const std::string& path) {
 
 void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string& bytes) {
     State& s = state();
-    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), nullptr};
+    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), nullptr, nullptr};
 
     std::string error;
     auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
@@ -133,18 +138,21 @@ void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string&
         if (kind == Kind::None) continue; // e.g. the copy of the course settings
         std::string name = baseName(entry.name);
         if (kind == Kind::Model) {
-            s.assets[name] = Asset{nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes))};
+            s.assets[name] = Asset{nullptr, nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes))};
             continue;
         }
         ++s.picturesFound;
         if (!s.decoder) s.decoder = std::make_unique<plat::ImageDecoder>(*GameServices::scheduler(), decodeThreads());
-        s.decoder->decode(
+        // Every picture is decoded now, so a broken one is known at start-up; what is kept is
+        // its file.
+        auto file = std::make_shared<const std::vector<uint8_t>>(entry.bytes);
+        s.decoder->check(
             std::move(entry.bytes),
-            [](const plat::ImageDecoder::Result& result) {
+            [file](const plat::ImageDecoder::Result& result) {
                 State& st = state();
                 std::string base = baseName(result.label);
-                if (result.ok && result.image) {
-                    st.assets[base] = Asset{result.image, nullptr};
+                if (result.ok) {
+                    st.assets[base] = Asset{nullptr, file, nullptr};
                 } else {
                     Debug::print("AssetsZipDispenser - Unable to decode " + result.label + ": " + result.error, "FF3333");
                 }
@@ -166,16 +174,31 @@ void AssetsZipDispenser::completionTest() {
         GameServices::scheduler()->post([gen] {
             if (gen != generation || !slot()) return;
             State& st = state();
-            if (st.picturesDecoded == st.picturesFound) st.decoder.reset();
+            if (st.picturesDecoded != st.picturesFound) return;
+            st.decoder.reset();
+            plat::FreeMemory::giveBack(); // the decoded pictures just checked and let go
         });
     }
     s.notifier.complete.emit();
 }
 
-plat::ImagePtr AssetsZipDispenser::getBitmapData(const std::string& name) {
+plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name) {
     State& s = state();
     auto it = s.assets.find(name);
-    if (it != s.assets.end() && it->second.picture) return it->second.picture;
+    if (it == s.assets.end()) return nullptr;
+    Asset& a = it->second;
+    if (!a.picture && a.file) {
+        std::string error;
+        a.picture = plat::ImageCodec::decode(*a.file, &error);
+        if (!a.picture) Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
+        a.file.reset();
+    }
+    return a.picture;
+}
+
+plat::ImagePtr AssetsZipDispenser::getBitmapData(const std::string& name) {
+    State& s = state();
+    if (plat::ImagePtr picture = pictureOf(name)) return picture;
     auto err = s.assets.find(FALLBACK_NAME);
     if (err != s.assets.end() && err->second.picture) return err->second.picture;
     return s.looseFallback;
@@ -183,11 +206,7 @@ plat::ImagePtr AssetsZipDispenser::getBitmapData(const std::string& name) {
 
 plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) { return plat::Bitmap::create(get3DTexture(name), true); }
 
-plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) {
-    State& s = state();
-    auto it = s.assets.find(name);
-    return it != s.assets.end() ? it->second.picture : nullptr;
-}
+plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name); }
 
 CubeTextureFaces AssetsZipDispenser::getCubeTexture(const std::string& name) {
     plat::ImagePtr side = getBitmapData(name + "_side");

@@ -14,7 +14,8 @@
 //
 // loadZip reads the zip once: model files (".bin") are stored as they are met, pictures
 // (".png", ".jpg") are all decoded together in the background, and "complete" is sent when the
-// last of them is done. A picture that cannot be decoded is traced and counted as done without
+// last of them is done. A picture is kept as its file and decoded again, once, when it is first
+// handed out. A picture that cannot be decoded is traced and counted as done without
 // a picture, so loading still completes; a zip that cannot be loaded or read is traced and sends
 // "failed" with the reason instead of "complete".
 //
@@ -60,6 +61,8 @@ private:
     struct State;
     static std::unique_ptr<State>& slot();
     static State& state();
+    // The stored picture, decoded on its first request; null when none is stored.
+    static plat::ImagePtr pictureOf(const std::string& name);
     static void onZipLoaded(const std::string& path, const std::string& bytes);
     static void fail(const std::string& message);
     static void completionTest();

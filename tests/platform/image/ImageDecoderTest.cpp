@@ -138,6 +138,7 @@ TEST(ImageCodec, WritePngWritesADecodableFile) {
 
 // Many decodes at once, good and bad mixed: each one ends in exactly one callback, on a later
 // dispatch, and the background work is all accounted for.
+// Every other job is only a check: it tells the same, without the picture.
 TEST(ImageDecoder, EveryDecodeCompletesOnceOnTheMainThread) {
     plat::ManualClock clock;
     plat::Scheduler sched(clock);
@@ -153,11 +154,13 @@ TEST(ImageDecoder, EveryDecodeCompletesOnceOnTheMainThread) {
     bool insideDecode = true;
     for (int i = 0; i < n; ++i) {
         const std::vector<uint8_t>& bytes = i % 3 == 0 ? png : i % 3 == 1 ? jpg : bad;
-        decoder.decode(bytes, [&, i](const ImageDecoder::Result& r) {
+        const bool keep = i % 2 == 0;
+        auto job = keep ? &ImageDecoder::decode : &ImageDecoder::check;
+        (decoder.*job)(bytes, [&, i, keep](const ImageDecoder::Result& r) {
             EXPECT_FALSE(insideDecode);
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             EXPECT_EQ(r.label, "pic" + std::to_string(i));
-            EXPECT_EQ(r.ok, r.image != nullptr);
+            EXPECT_EQ(r.ok && keep, r.image != nullptr);
             EXPECT_EQ(r.ok, r.error.empty());
             ++calls[i];
             ok[i] = r.ok;
