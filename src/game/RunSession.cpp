@@ -1,13 +1,7 @@
 #include "game/RunSession.h"
 
-#include <cmath>
-
-#include "Persistent.h"
 #include "game/Game.h"
 #include "game/IGameHud.h"
-#include "game/level/Level.h"
-#include "game/level/vehicle/Vehicle.h"
-#include "util/misc/Updater.h"
 
 RunSession::RunSession(IGameHud* hud, RunServices services) : _hud(hud) {
     _game = std::make_unique<Game>(_hud, std::move(services));
@@ -19,7 +13,7 @@ RunSession::~RunSession() { kill(); }
 void RunSession::kill() {
     if (_killed) return;
     _killed = true;
-    Updater::getInstance().removeDelayedCalls(this);
+    _hud->cancelRefill();
     _game->kill();
     _hud->kill();
 }
@@ -39,33 +33,9 @@ void RunSession::update(double dt, int tick) {
     if (_killed || _game->paused()) return;
     _hud->update(dt, tick);
     if (_killed) return;
-    if (_game->isInteractive()) burnOil();
+    if (_game->isInteractive()) _hud->burnOil(*_game);
     if (beforeKeys) beforeKeys();
     if (!_killed) _hud->readKeys();
-}
-
-void RunSession::burnOil() {
-    const Level* level = _game->getLevel();
-    const Vehicle* vehicle = level ? level->getVehicle() : nullptr;
-    if (vehicle) _hud->updateSpeed(vehicle->speed());
-    if (!Persistent::isOpen()) return;
-    const double burn = vehicle ? std::abs(vehicle->motorSpeedPct()) / 50 : 0;
-    Persistent::setGas(Persistent::getGas() - burn);
-    const int max = static_cast<int>(Persistent::MAX_GAS);
-    if (Persistent::getGas() > 0) {
-        _hud->updateOil(static_cast<int>(std::trunc(Persistent::getGas())), max);
-        return;
-    }
-    // The empty tank never ends a run: a short stop, a full tank, and on it goes.
-    _game->setPaused(true);
-    Persistent::setGas(Persistent::MAX_GAS);
-    Persistent::saveGas();
-    _hud->updateOil(max, max);
-    Updater::getInstance().delayedCall([this] {
-        // A pause or portal popup that came meanwhile keeps the run paused.
-        if (_killed || _hud->holdsPause()) return;
-        _game->setPaused(false);
-    }, REFILL_DELAY, this);
 }
 
 void RunSession::onLevelObjectEvent(LevelObject* object, const std::string& type) {

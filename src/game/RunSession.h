@@ -14,17 +14,14 @@ class LevelResult;
 // headless driver (torvex-drive, the autopilot, the ghost recorder, the course replays). It
 // makes the Game with the host's HUD and services and writes the order of a frame once:
 //   the Game's update (the vehicle takes the key flags the HUD read in the last frame);
-//   then, unless the run is paused: the HUD's own step (clock, countdown, messages), the oil
-//   burn while the vehicle drives, and the keyboard, which sets the flags for the next tick.
+//   then, unless the run is paused: the HUD's own step (clock, countdown, messages), the HUD's
+//   oil burn while the vehicle drives, and the keyboard, which sets the flags for the next tick.
 // Level events go to the Game first, then to the HUD; the completion to the HUD. Drawing and
 // input devices stay with the host, which registers on the bus and the frame updater and
 // hands their calls on: it registers on the bus before it makes the session, so the bus
 // order is saved progress, the host, then the run's awards (the Game registers them).
 class RunSession {
 public:
-    // Frames an empty tank stops the run before it goes on with a full one.
-    static constexpr int REFILL_DELAY = 5;
-
     // The HUD must outlive the session or be killed with it (kill()).
     RunSession(IGameHud* hud, RunServices services);
     ~RunSession();
@@ -52,8 +49,6 @@ public:
     std::function<void()> afterGame;
 
 private:
-    void burnOil();
-
     IGameHud* _hud;
     std::unique_ptr<Game> _game;
     bool _killed = false;

@@ -77,7 +77,7 @@ TEST_F(OilTest, EmptyTankRefillsAndTheRunGoesOnFiveFramesLater) {
         EXPECT_FALSE(shownPopup());
         const int pausedAt = run->frames();
         for (int i = 0; i < 20 && run->game().paused(); ++i) run->frame();
-        EXPECT_EQ(run->frames() - pausedAt, RunSession::REFILL_DELAY);
+        EXPECT_EQ(run->frames() - pausedAt, IGameHud::REFILL_DELAY);
         EXPECT_FALSE(run->game().paused());
         key(Key::UP, false);
         frame->setHudLayer(nullptr);

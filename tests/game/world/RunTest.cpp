@@ -371,7 +371,7 @@ TEST_F(RunTest, TheLastDropStopsTheRunForARefillAndItGoesOnWithAFullTank) {
         run->frame();
         EXPECT_EQ(run->game().getGameTick(), tick);
     }
-    EXPECT_EQ(pausedFrames, RunSession::REFILL_DELAY);
+    EXPECT_EQ(pausedFrames, IGameHud::REFILL_DELAY);
     EXPECT_EQ(result().stopWatchTime, stopwatch);
     run->frame();
     EXPECT_EQ(run->game().getGameTick(), tick + 1);
