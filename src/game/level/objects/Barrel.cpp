@@ -21,26 +21,11 @@ void Barrel::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, L
 
 void Barrel::reset(CheckPoint* checkpoint) {
     LevelObject::reset(checkpoint);
-    _gone = false;
-    setBodyEnabled(true);
-    _tag.arm(body, ContactAction::TYPE_EXPLOSION, this);
-    if (mesh) mesh->visible = true;
-    _tickUntilExplode = 0;
+    _fuse.rearm();
 }
 
 void Barrel::update(double dt, int tick) {
-    // Once exploded the barrel stays switched off, however close the vehicle comes.
-    if (_gone) return;
-    LevelObject::update(dt, tick);
-    if (_tickUntilExplode <= 0) return;
-    if (--_tickUntilExplode > 0) return;
-    _gone = true;
-    setBodyEnabled(false);
-    if (mesh) mesh->visible = false;
-    BrovikEventDispatcher::onLevelObjectEvent(this, EVENT_EXPLODE);
+    if (_fuse.update(dt, tick)) BrovikEventDispatcher::onLevelObjectEvent(this, EVENT_EXPLODE);
 }
 
-void Barrel::onContactAction(ContactAction*) {
-    if (_gone) return;
-    _tickUntilExplode = 9 + static_cast<int>(_random.next() * 6);
-}
+void Barrel::onContactAction(ContactAction*) { _fuse.light(); }

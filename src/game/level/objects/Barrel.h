@@ -1,5 +1,6 @@
 #pragma once
 #include "game/level/objects/ExplodableLevelObject.h"
+#include "game/level/objects/Fuse.h"
 
 class RunRandom;
 
@@ -7,7 +8,7 @@ class RunRandom;
 // barrel explodes (an effect, no bonus) and is gone until the next reset.
 class Barrel : public ExplodableLevelObject {
 public:
-    explicit Barrel(RunRandom& random) : _random(random) {}
+    explicit Barrel(RunRandom& random) : _random(random), _fuse(*this, _tag, random, 9, 6) {}
 
     void setup(Vec3& pos, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) override;
     void reset(CheckPoint* checkpoint) override;
@@ -15,12 +16,11 @@ public:
     void onContactAction(ContactAction* action) override;
 
     bool isLying() const { return _lying; }
-    int ticksUntilExplode() const { return _tickUntilExplode; }
-    bool isGone() const { return _gone; }
+    int ticksUntilExplode() const { return _fuse.ticksLeft(); }
+    bool isGone() const { return _fuse.isGone(); }
 
 private:
     RunRandom& _random;
-    int _tickUntilExplode = 0;
+    Fuse _fuse;
     bool _lying = false;
-    bool _gone = false;
 };

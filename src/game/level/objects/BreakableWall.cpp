@@ -22,9 +22,7 @@ void BreakableWall::cancelSwitchOff() { Updater::getInstance().removeDelayedCall
 void BreakableWall::reset(CheckPoint*) {
     // A switch-off still pending from before the reset must not take the re-armed wall away.
     cancelSwitchOff();
-    setBodyEnabled(true);
-    _tag.arm(body, ContactAction::TYPE_EXPLOSION, this);
-    if (mesh) mesh->visible = true;
+    switchOn(_tag);
 }
 
 void BreakableWall::update(double, int) {
@@ -34,10 +32,7 @@ void BreakableWall::update(double, int) {
 void BreakableWall::onContactAction(ContactAction* action) {
     ExplodableLevelObject::onContactAction(action);
     // Inside the step the world is locked; the wall goes a little later.
-    Updater::getInstance().delayedCall([this] {
-        setBodyEnabled(false);
-        if (mesh) mesh->visible = false;
-    }, FRAMES_UNTIL_GONE, this);
+    Updater::getInstance().delayedCall([this] { switchOff(); }, FRAMES_UNTIL_GONE, this);
 }
 
 void BreakableWall::forgetBodies() {

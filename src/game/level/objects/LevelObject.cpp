@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/level/ContactAction.h"
 #include "game/level/Level.h"
+#include "game/level/objects/ObstacleTag.h"
 #include "game/level/vehicle/Vehicle.h"
 #include "util/misc/Updater.h"
 
@@ -16,6 +18,17 @@ void LevelObject::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World*, Le
 
 void LevelObject::setBodyEnabled(bool on) {
     if (body && body->IsEnabled() != on) body->SetEnabled(on);
+}
+
+void LevelObject::switchOn(ObstacleTag& tag) {
+    setBodyEnabled(true);
+    tag.arm(body, ContactAction::TYPE_EXPLOSION, this);
+    if (mesh) mesh->visible = true;
+}
+
+void LevelObject::switchOff() {
+    setBodyEnabled(false);
+    if (mesh) mesh->visible = false;
 }
 
 void LevelObject::syncMeshFromBody() {

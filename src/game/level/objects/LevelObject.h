@@ -12,6 +12,7 @@ class CheckPoint;
 class ContactAction;
 class Level;
 class LevelFactoryBase;
+class ObstacleTag;
 
 // Base of everything placed in a course: optional physics body and mesh, the start pose from
 // the object list that every reset restores, the object-list name and the position in world
@@ -83,9 +84,16 @@ public:
     const Vec3& startRot() const { return _orgRot; }
 
 protected:
+    // The fuse of a barrel or a tyre switches its owner on and off.
+    friend class Fuse;
+
     // Mesh and pos follow the body.
     void syncMeshFromBody();
     void setBodyEnabled(bool on);
+    // Armed again: body on, a fresh one-time "explosion" tag on it, mesh shown.
+    void switchOn(ObstacleTag& tag);
+    // Out of the run until the next reset: body off, mesh hidden.
+    void switchOff();
     Level* _level = nullptr;
 
 private:

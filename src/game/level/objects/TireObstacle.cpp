@@ -16,25 +16,9 @@ void TireObstacle::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* wo
 
 void TireObstacle::reset(CheckPoint* checkpoint) {
     LevelObject::reset(checkpoint);
-    _gone = false;
-    setBodyEnabled(true);
-    _tag.arm(body, ContactAction::TYPE_EXPLOSION, this);
-    if (mesh) mesh->visible = true;
-    _tickUntilExplode = 0;
+    _fuse.rearm();
 }
 
-void TireObstacle::update(double dt, int tick) {
-    // Once gone the tyre stays switched off, however close the vehicle comes.
-    if (_gone) return;
-    LevelObject::update(dt, tick);
-    if (_tickUntilExplode <= 0) return;
-    if (--_tickUntilExplode > 0) return;
-    _gone = true;
-    setBodyEnabled(false);
-    if (mesh) mesh->visible = false;
-}
+void TireObstacle::update(double dt, int tick) { _fuse.update(dt, tick); }
 
-void TireObstacle::onContactAction(ContactAction*) {
-    if (_gone) return;
-    _tickUntilExplode = 60 + static_cast<int>(_random.next() * 30);
-}
+void TireObstacle::onContactAction(ContactAction*) { _fuse.light(); }
