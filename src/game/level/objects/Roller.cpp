@@ -1,24 +1,19 @@
 #include "game/level/objects/Roller.h"
 
-#include "game/DynamicGameMeshLibrary.h"
-#include "game/RunRandom.h"
 #include "game/level/Level.h"
 #include "game/level/creation/LevelFactoryBase.h"
 #include "game/level/objects/PrimitiveGeometry.h"
+#include "game/level/objects/RollerBody.h"
 
 void Roller::setup(Vec3& p, const Vec3& rot, const Vec3& size, b2World* world, LevelFactoryBase* factory) {
     LevelObject::setup(p, rot, size, world, factory);
-    const double d = size.x;
-    if (d > 50) {
-        // The model has radius 10.
-        mesh = DynamicGameMeshLibrary::getModel("roller");
-        mesh->setScale(d / 20);
-    } else {
-        mesh = std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::cylinder(d / 2, size.z, 16, true, false),
-                                                   factory->getDefaultDynamicMaterial());
-        mesh->position.z = -2 + _random.next() * 4;
-    }
-    body = factory->makeDynamicBody({.x = p.x, .y = p.y, .shape = BodyShape::Circle, .w = d / 2, .density = 0.3, .friction = 3});
+    RollerBody::build(*this, p, size, factory, _random,
+                      {.bigModel = "roller",
+                       .smallMesh = [factory](double d, double length) {
+                           return std::make_shared<plat::scene::Mesh>(PrimitiveGeometry::cylinder(d / 2, length, 16, true, false),
+                                                                      factory->getDefaultDynamicMaterial());
+                       },
+                       .density = 0.3});
     b2Body* ground = _level ? _level->getGroundBody() : nullptr;
     if (!ground) return;
     b2RevoluteJointDef def;
