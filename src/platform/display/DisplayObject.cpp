@@ -65,16 +65,12 @@ void DisplayObject::setFilters(FilterList filters) {
 double DisplayObject::width() const { return boundsUnder(localMatrix()).width; }
 double DisplayObject::height() const { return boundsUnder(localMatrix()).height; }
 
+// Rescales against the unrotated, unscaled size; an object without a size cannot be sized.
 void DisplayObject::setWidth(double w) {
-    // Rescale against the unrotated, unscaled size; an object without a size cannot be sized.
-    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).width;
-    if (base <= 0 || !std::isfinite(w)) return;
-    setScaleX((scaleX_ < 0 ? -1 : 1) * w / base);
+    if (auto s = scaleFor(boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).width, w, scaleX_)) setScaleX(*s);
 }
 void DisplayObject::setHeight(double h) {
-    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).height;
-    if (base <= 0 || !std::isfinite(h)) return;
-    setScaleY((scaleY_ < 0 ? -1 : 1) * h / base);
+    if (auto s = scaleFor(boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation_)).height, h, scaleY_)) setScaleY(*s);
 }
 
 DisplayRoot* DisplayObject::stage() const {
@@ -85,25 +81,7 @@ DisplayRoot* DisplayObject::stage() const {
 
 Matrix2D DisplayObject::localMatrix() const { return Matrix2D::compose(x_, y_, scaleX_, scaleY_, rotation_); }
 
-Matrix2D DisplayObject::concatenatedMatrix() const {
-    Matrix2D m = localMatrix();
-    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
-}
-
-void DisplayObject::localToGlobal(double lx, double ly, double* gx, double* gy) const {
-    concatenatedMatrix().apply(lx, ly, gx, gy);
-}
-
-void DisplayObject::globalToLocal(double gx, double gy, double* lx, double* ly) const {
-    concatenatedMatrix().inverted().apply(gx, gy, lx, ly);
-}
-
-Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-    Matrix2D m = concatenatedMatrix();
-    if (targetSpace) m = targetSpace->concatenatedMatrix().inverted() * m;
-    return boundsUnder(m);
-}
+const DisplayObject* DisplayObject::parentNode() const { return parent_; }
 
 Rect DisplayObject::boundsUnder(const Matrix2D& m) const { return contentBounds().transformed(m); }
 
@@ -121,29 +99,7 @@ DisplayObject::Hit DisplayObject::hitTestLocal(double lx, double ly) {
     return {this, this};
 }
 
-void DisplayObject::dispatchEvent(Event& e) {
-    if (!e.target()) setTarget(e, this);
-    if (!e.bubbles()) {
-        auto keep = weak_from_this().lock();
-        invokeListeners(e);
-        return;
-    }
-    // Hold the whole chain: handlers may remove or drop any of these objects.
-    std::vector<DisplayObjectPtr> chain;
-    for (DisplayObject* o = this; o; o = o->parent_) {
-        auto p = o->weak_from_this().lock();
-        if (!p) break;
-        chain.push_back(std::move(p));
-    }
-    if (chain.empty()) {
-        invokeListeners(e);
-        return;
-    }
-    for (auto& o : chain) {
-        o->invokeListeners(e);
-        if (e.propagationStopped()) break;
-    }
-}
+void DisplayObject::dispatchEvent(Event& e) { bubble(*this, e); }
 
 void DisplayObject::invalidate() {
     for (DisplayObject* o = this; o; o = o->parent_) o->dirty_ = true;

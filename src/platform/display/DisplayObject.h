@@ -8,6 +8,7 @@
 #include "platform/gfx/Matrix2D.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/RenderTarget.h"
+#include "platform/gfx/Transform2D.h"
 #include "platform/tween/Tweenable.h"
 
 namespace plat {
@@ -18,7 +19,7 @@ class Renderer;
 
 // The base of everything on the classic display list. Objects are owned by shared_ptr: a parent
 // holds its children; the parent link is plain and cleared when the parent goes.
-class DisplayObject : public EventDispatcher, public Tweenable, public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public EventDispatcher, public Tweenable, public Transform2D<DisplayObject>, public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject();
     ~DisplayObject() override;
@@ -66,18 +67,15 @@ public:
     void setBackgroundHitArea(bool v) { backgroundHitArea_ = v; }
 
     DisplayObjectContainer* parent() const { return parent_; }
+    // The parent as a display object (the transforms walk these).
+    const DisplayObject* parentNode() const;
     // The root this object is attached to, or null while it is off stage.
     DisplayRoot* stage() const;
     std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
 
+    // Its own matrix in the parent; rootMatrix() maps local to stage coordinates, getBounds
+    // gives the bounds in another object's space (Transform2D).
     Matrix2D localMatrix() const;
-    // Local to stage coordinates.
-    Matrix2D concatenatedMatrix() const;
-    void localToGlobal(double x, double y, double* gx, double* gy) const;
-    void globalToLocal(double gx, double gy, double* x, double* y) const;
-    // Bounds in targetSpace's coordinates (null: the stage). The union of the object's own drawing
-    // and its children's bounds, hidden children included.
-    Rect getBounds(const DisplayObject* targetSpace) const;
     // Bounds of this subtree under m (m maps this object's local space to the wanted space).
     virtual Rect boundsUnder(const Matrix2D& m) const;
     // Whether the stage point lies on the object's drawing (or a visible child's).

@@ -35,6 +35,28 @@ protected:
     // Calls this object's listeners for e with currentTarget = this.
     void invokeListeners(Event& e);
     static void setTarget(Event& e, EventDispatcher* t) { e.target_ = t; }
+    // Delivery in a tree of nodes (Node: parent(), weak_from_this()): to first, then, when the
+    // event bubbles, to each parent in turn until a listener stops it. Every node on the way is
+    // held while listeners run, so a handler may remove or drop any of them; the walk ends below
+    // a node that nobody owns any more.
+    template <class Node>
+    static void bubble(Node& first, Event& e) {
+        if (!e.target()) setTarget(e, &first);
+        std::vector<std::shared_ptr<Node>> chain;
+        for (Node* n = &first; n; n = e.bubbles() ? n->parent() : nullptr) {
+            auto held = n->weak_from_this().lock();
+            if (!held) break;
+            chain.push_back(std::move(held));
+        }
+        if (chain.empty()) {
+            first.invokeListeners(e);
+            return;
+        }
+        for (auto& n : chain) {
+            n->invokeListeners(e);
+            if (e.propagationStopped()) break;
+        }
+    }
 
 private:
     struct Entry {

@@ -8,43 +8,23 @@
 
 namespace plat {
 
-Matrix2D HudObject::transformationMatrix() const {
+Matrix2D HudObject::localMatrix() const {
     Matrix2D m = Matrix2D::compose(x, y, scaleX, scaleY, rotation * 180.0 / M_PI);
     return m * Matrix2D::translation(-pivotX, -pivotY);
 }
 
-Matrix2D HudObject::globalMatrix() const {
-    Matrix2D m = transformationMatrix();
-    for (const HudObject* p = parent_; p; p = p->parent_) m = p->transformationMatrix() * m;
-    return m;
-}
-
-void HudObject::localToGlobal(double lx, double ly, double* gx, double* gy) const { globalMatrix().apply(lx, ly, gx, gy); }
-void HudObject::globalToLocal(double gx, double gy, double* lx, double* ly) const {
-    globalMatrix().inverted().apply(gx, gy, lx, ly);
-}
-
-Rect HudObject::getBounds(const HudObject* targetSpace) const {
-    Matrix2D m = globalMatrix();
-    if (targetSpace) m = targetSpace->globalMatrix().inverted() * m;
-    return boundsUnder(m);
-}
+const HudObject* HudObject::parentNode() const { return parent_; }
 
 Rect HudObject::boundsUnder(const Matrix2D& m) const { return localRect().transformed(m); }
 
-double HudObject::width() const { return boundsUnder(transformationMatrix()).width; }
-double HudObject::height() const { return boundsUnder(transformationMatrix()).height; }
+double HudObject::width() const { return boundsUnder(localMatrix()).width; }
+double HudObject::height() const { return boundsUnder(localMatrix()).height; }
 
 void HudObject::setWidth(double w) {
-    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation * 180.0 / M_PI)).width;
-    if (base <= 0 || !std::isfinite(w)) return;
-    scaleX = (scaleX < 0 ? -1 : 1) * w / base;
+    if (auto s = scaleFor(boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation * 180.0 / M_PI)).width, w, scaleX)) scaleX = *s;
 }
-
 void HudObject::setHeight(double h) {
-    double base = boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation * 180.0 / M_PI)).height;
-    if (base <= 0 || !std::isfinite(h)) return;
-    scaleY = (scaleY < 0 ? -1 : 1) * h / base;
+    if (auto s = scaleFor(boundsUnder(Matrix2D::compose(0, 0, 1, 1, rotation * 180.0 / M_PI)).height, h, scaleY)) scaleY = *s;
 }
 
 HudStage* HudObject::stage() const {
@@ -62,27 +42,11 @@ HudObject* HudObject::hitTest(double lx, double ly) {
     return localRect().contains(lx, ly) ? this : nullptr;
 }
 
-void HudObject::dispatchEvent(Event& e) {
-    if (!e.target()) setTarget(e, this);
-    std::vector<HudObjectPtr> chain;
-    for (HudObject* o = this; o; o = e.bubbles() ? o->parent_ : nullptr) {
-        auto p = o->weak_from_this().lock();
-        if (!p) break;
-        chain.push_back(std::move(p));
-    }
-    if (chain.empty()) {
-        invokeListeners(e);
-        return;
-    }
-    for (auto& o : chain) {
-        o->invokeListeners(e);
-        if (e.propagationStopped()) break;
-    }
-}
+void HudObject::dispatchEvent(Event& e) { bubble(*this, e); }
 
 void HudObject::render(Renderer& r, const Matrix2D& parentMatrix, double parentAlpha) {
     if (!visible || alpha <= 0) return;
-    draw(r, parentMatrix * transformationMatrix(), parentAlpha * alpha);
+    draw(r, parentMatrix * localMatrix(), parentAlpha * alpha);
 }
 
 namespace {

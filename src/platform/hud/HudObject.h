@@ -5,6 +5,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/gfx/Matrix2D.h"
 #include "platform/gfx/Rect.h"
+#include "platform/gfx/Transform2D.h"
 #include "platform/tween/Tweenable.h"
 
 namespace plat {
@@ -16,7 +17,7 @@ class Renderer;
 // The base of the HUD layer's objects (a small GPU 2D display list). Rotation is in radians;
 // the pivot is the local point that x, y place and that scaling and rotation turn about.
 // Alpha does not stop touches; invisible or untouchable objects are skipped.
-class HudObject : public EventDispatcher, public Tweenable, public std::enable_shared_from_this<HudObject> {
+class HudObject : public EventDispatcher, public Tweenable, public Transform2D<HudObject>, public std::enable_shared_from_this<HudObject> {
 public:
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
@@ -41,17 +42,14 @@ public:
     void setHeight(double h);
 
     HudSprite* parent() const { return parent_; }
+    // The parent as a HUD object (the transforms walk these).
+    const HudObject* parentNode() const;
     HudStage* stage() const;
     void removeFromParent();
 
-    Matrix2D transformationMatrix() const;
-    // Local space to the stage's.
-    Matrix2D globalMatrix() const;
-    void localToGlobal(double lx, double ly, double* gx, double* gy) const;
-    void globalToLocal(double gx, double gy, double* lx, double* ly) const;
-    // Bounds in the target's space (null: the stage): the union of the object's own rectangle and
-    // its children's transformed bounds, hidden children included.
-    Rect getBounds(const HudObject* targetSpace) const;
+    // Its own matrix in the parent; rootMatrix() maps local space to the stage's, getBounds
+    // gives the bounds in another object's space (Transform2D).
+    Matrix2D localMatrix() const;
     virtual Rect boundsUnder(const Matrix2D& m) const;
 
     // The touchable object at a local point, or null.

@@ -8,7 +8,7 @@ namespace plat {
 
 Rect HudSprite::boundsUnder(const Matrix2D& m) const {
     Rect r = localRect().transformed(m);
-    for (auto& c : children_.items()) r = r.united(c->boundsUnder(m * c->transformationMatrix()));
+    for (auto& c : children_.items()) r = r.united(c->boundsUnder(m * c->localMatrix()));
     return r;
 }
 
@@ -17,7 +17,7 @@ HudObject* HudSprite::hitTest(double lx, double ly) {
     for (auto it = children_.items().rbegin(); it != children_.items().rend(); ++it) {
         HudObject& c = **it;
         double cx, cy;
-        c.transformationMatrix().inverted().apply(lx, ly, &cx, &cy);
+        c.localMatrix().inverted().apply(lx, ly, &cx, &cy);
         if (HudObject* h = c.hitTest(cx, cy)) return h;
     }
     return nullptr;
@@ -25,7 +25,7 @@ HudObject* HudSprite::hitTest(double lx, double ly) {
 
 void HudSprite::render(Renderer& r, const Matrix2D& parentMatrix, double parentAlpha) {
     if (!visible || alpha <= 0) return;
-    Matrix2D m = parentMatrix * transformationMatrix();
+    Matrix2D m = parentMatrix * localMatrix();
     double a = parentAlpha * alpha;
     draw(r, m, a);
     for (size_t i = 0; i < children_.items().size(); ++i) children_.items()[i]->render(r, m, a);
