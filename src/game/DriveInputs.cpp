@@ -1,29 +1,23 @@
 #include "game/DriveInputs.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "platform/core/SafeText.h"
+#include "platform/core/ScriptLines.h"
 
 bool DriveInputs::parse(const std::string& text, std::string* error) {
     _commands.clear();
-    std::string line;
-    int number = 0;
+    plat::ScriptLines lines(text);
+    const plat::ScriptLines::Line* line = nullptr;
     auto bad = [&](const std::string& why) {
-        if (error) *error = "input line " + std::to_string(number) + ": " + why + ": " + plat::SafeText::quote(line);
+        if (error) *error = "input line " + std::to_string(line->number) + ": " + why + ": " + plat::SafeText::quote(line->text);
         _commands.clear();
         return false;
     };
-    for (std::string_view l : plat::SafeText::lines(text)) {
-        line = l;
-        ++number;
-        std::string body = line.substr(0, line.find('#'));
-        std::istringstream words(body);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        if (w.empty()) continue;
+    while ((line = lines.next())) {
+        const std::vector<std::string>& w = line->words;
         Command c;
-        c.line = number;
+        c.line = line->number;
         const std::string& t = w[0];
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), c.tick);
         if (ec != std::errc() || end != t.data() + t.size() || c.tick < 0) return bad("the tick is not a whole number from 0");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "platform/core/FileBytes.h"
 #include "platform/core/KeyCodes.h"
 #include "platform/core/SafeText.h"
+#include "platform/core/ScriptLines.h"
 
 namespace plat {
 
@@ -39,23 +39,16 @@ bool toFloat(const std::string& s, float* out) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string* error) {
     InputScript script;
-    std::string line;
-    int lineNo = 0;
+    ScriptLines lines(text);
+    const ScriptLines::Line* line = nullptr;
     auto fail = [&](const std::string& what) -> std::optional<InputScript> {
-        if (error) *error = source + ":" + std::to_string(lineNo) + ": " + what + ": " + SafeText::quote(line);
+        if (error) *error = source + ":" + std::to_string(line->number) + ": " + what + ": " + SafeText::quote(line->text);
         return std::nullopt;
     };
-    for (std::string_view l : SafeText::lines(text)) {
-        line = l;
-        ++lineNo;
-        std::string body = line.substr(0, line.find('#'));
-        std::istringstream words(body);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        if (w.empty()) continue;
-
+    while ((line = lines.next())) {
+        const std::vector<std::string>& w = line->words;
         InputAction a;
-        a.line = lineNo;
+        a.line = line->number;
         if (!toLong(w[0], &a.frame) || a.frame < 0) return fail("the frame must be a whole number, 0 or more");
         if (w.size() < 2) return fail("missing action");
         const std::string& act = w[1];
