@@ -105,7 +105,7 @@ void Game::makeView() {
     std::string error;
     if (!view->init(&error)) {
         // The run still plays; it is just not drawn.
-        Debug::print("Game() - no 3D view: " + error, "FF3333");
+        Debug::print("Game.makeView() - no 3D view: " + error, "FF3333");
         return;
     }
     view->setTextureSource([](const std::string& name) { return AssetsZipDispenser::get3DTexture(name); });
@@ -134,14 +134,14 @@ void Game::makeGhost() {
     // goes on once the loader has answered.
     auto text = DynamicGameMeshLibrary::modelText("GhostBrovik");
     if (!text) {
-        Debug::print("Game.checkIfReady() - no model \"GhostBrovik\": the ghost is a cube", "FF3333");
+        Debug::print("Game.makeGhost() - no model \"GhostBrovik\": the ghost is a cube", "FF3333");
         return onInitComplete();
     }
     _ghostLoader = std::make_unique<OBJLoader>("ghost_brovik", *_services.scheduler);
     _ghostFailed = _ghostLoader->failed.scoped([this](const std::string& why) {
         _ghostParsed.reset();
         _ghostFailed.reset();
-        Debug::print("Game.checkIfReady() - " + why + ": the ghost is a cube", "FF3333");
+        Debug::print("Game.makeGhost() - " + why + ": the ghost is a cube", "FF3333");
         if (!_killed) onInitComplete();
     });
     _ghostParsed = _ghostLoader->assetComplete.scoped([this](const plat::scene::GeometryPtr& geometry) {

@@ -39,7 +39,7 @@ void readText(const nlohmann::json& j, const char* key, std::string* out) {
 void useServer(const std::string& url, const std::string& source) {
     std::string error;
     if (!VrinSettings::setServerRoot(url, &error))
-        Debug::print("VrinSettings() - publisher server from " + source + " refused (" + error + "): running without a server",
+        Debug::print("VrinSettings.load() - publisher server from " + source + " refused (" + error + "): running without a server",
                      "FF3333");
 }
 } // namespace
@@ -63,7 +63,7 @@ void VrinSettings::load(const std::string& assetsDir, const std::optional<std::s
             readText(j, "appName", &s.appName);
             readText(j, "admobID", &s.admobID);
         } else {
-            Debug::print("VrinSettings() - " + FILE_NAME + " is not a JSON object; using the defaults", "FF3333");
+            Debug::print("VrinSettings.load() - " + FILE_NAME + " is not a JSON object; using the defaults", "FF3333");
         }
     }
     s.serverRoot.clear();

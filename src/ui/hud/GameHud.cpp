@@ -68,7 +68,7 @@ void GameHud::registerFont() {
         std::string error;
         const std::string path = plat::DeviceFonts::assetsDir() + "/fonts/hud.fnt";
         auto f = plat::BitmapFont::load(path, &error);
-        if (!f) Debug::print("GameHud() - the HUD font " + path + " cannot be loaded: " + error, "FF3333");
+        if (!f) Debug::print("GameHud.registerFont() - the HUD font " + path + " cannot be loaded: " + error, "FF3333");
         return f;
     }();
     if (font) plat::BitmapFontRegistry::instance().add(FONT1, font);

@@ -38,7 +38,7 @@ void LevelFactoryTropical::onMainComplete() {
     _water->position = {7500, 0, 700};
     _water->castsShadows = false;
     _game->getGraphicsComponents().addChild(_water);
-    Debug::print("LevelFactoryTropical.createTropicalWater()");
+    Debug::console("createTropicalWater(): ");
     Updater::getInstance().addListener(this);
 }
 
