@@ -2,9 +2,7 @@
 #include "ReplyTarget.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -12,6 +10,7 @@
 #include "Config.h"
 #include "CourseSettings.h"
 #include "Persistent.h"
+#include "TestFiles.h"
 #include "TestZip.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelRecords.h"
@@ -31,15 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
-
 std::vector<fs::path> courseZips(const std::string& assetDir) {
     std::vector<fs::path> out;
     std::error_code ec;
@@ -51,7 +41,7 @@ std::vector<fs::path> courseZips(const std::string& assetDir) {
 
 // The entry of a course zip whose name ends with `suffix`.
 std::string entryOf(const fs::path& zipPath, const std::string& suffix) {
-    const std::string bytes = readFile(zipPath);
+    const std::string bytes = TestFiles::read(zipPath);
     auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), nullptr);
     if (!zip) return {};
     for (const plat::ZipEntry& e : zip->entries())
@@ -128,7 +118,7 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
     std::vector<fs::path> zips = courseZips(assetDir);
     if (zips.empty()) zips = courseZips((fs::path(sourceDir) / "build/assets").string());
     // The settings and texts as the build copies them into the assets, from the source tree.
-    const std::string settingsText = readFile(fs::path(sourceDir) / "tools/levelconfig/level_config.xml");
+    const std::string settingsText = TestFiles::read(fs::path(sourceDir) / "tools/levelconfig/level_config.xml");
 
     FuzzTarget zip{"zip", {}, [](const std::string& bytes) {
                        if (auto z = plat::ZipArchive::read(bytes.data(), bytes.size(), nullptr))
@@ -180,7 +170,7 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
                              (void)Localization::getTranslation(id, 12, "x\xff");
                          Localization::resetForTests();
                      }};
-    for (const char* f : {"copy_en.xml", "copy_cn.xml"}) texts.seeds.push_back(readFile(fs::path(sourceDir) / "tools/texts" / f));
+    for (const char* f : {"copy_en.xml", "copy_cn.xml"}) texts.seeds.push_back(TestFiles::read(fs::path(sourceDir) / "tools/texts" / f));
     targets.push_back(std::move(texts));
 
     const std::string storeDir = (fs::path(workDir) / "store").string();
@@ -190,7 +180,7 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
                          doc.load_string(settingsText.c_str());
                          CourseSettings::apply(doc);
                          fs::create_directories(storeDir);
-                         writeFile(fs::path(storeDir) / plat::SharedObject::fileNameFor(Persistent::STORE_NAME), text);
+                         TestFiles::write(fs::path(storeDir) / plat::SharedObject::fileNameFor(Persistent::STORE_NAME), text);
                          plat::ManualClock clock{0};
                          plat::Scheduler scheduler(clock);
                          {
@@ -223,7 +213,7 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
                       }};
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(fs::path(sourceDir) / "tools/runs", ec))
-        if (e.path().extension() == ".inputs") inputs.seeds.push_back(readFile(e.path()));
+        if (e.path().extension() == ".inputs") inputs.seeds.push_back(TestFiles::read(e.path()));
     inputs.seeds.push_back("30 key down Up\n60 key up Up\n45 tap 400 240\n50 touch down 100 400\n90 screenshot out.png\n200 quit\n");
     targets.push_back(std::move(inputs));
 
@@ -252,8 +242,8 @@ std::vector<FuzzTarget> makeFuzzTargets(const std::string& assetDir, const std::
                               LevelData::resetForTests();
                           }
                       }};
-    std::string shipped = readFile(fs::path(assetDir) / LevelRecords::FILE_NAME);
-    if (shipped.empty()) shipped = readFile(fs::path(sourceDir) / "build/assets" / LevelRecords::FILE_NAME);
+    std::string shipped = TestFiles::read(fs::path(assetDir) / LevelRecords::FILE_NAME);
+    if (shipped.empty()) shipped = TestFiles::read(fs::path(sourceDir) / "build/assets" / LevelRecords::FILE_NAME);
     ghosts.seeds.push_back(shipped);
     ghosts.seeds.push_back(LevelRecords::pack({{"A01", {300, 23, 0, 301, 24, -1, 303, 24, 1, 0, 0, 0}}, {"B05", {}}}));
     targets.push_back(std::move(ghosts));

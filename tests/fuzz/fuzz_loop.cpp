@@ -18,14 +18,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FuzzTargets.h"
 #include "Mutator.h"
+#include "TempDir.h"
+#include "TestFiles.h"
 #include "util/misc/Debug.h"
 
 namespace fs = std::filesystem;
@@ -99,13 +99,6 @@ bool runOne(const FuzzTarget& t, const std::string& input) {
     return ok;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char* envOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v && *v ? v : fallback;
@@ -146,8 +139,8 @@ int main(int argc, char** argv) {
     Debug::enabled = false;
     const std::string assetDir = envOr("TORVEX_ASSET_DIR", "assets");
     const std::string sourceDir = envOr("TORVEX_SOURCE_DIR", ".");
-    std::string work = (fs::temp_directory_path() / "torvex-fuzz-XXXXXX").string();
-    if (!mkdtemp(work.data())) {
+    const TempDir work("fuzz");
+    if (work.path().empty()) {
         std::cerr << "fuzz_loop: cannot make a scratch folder\n";
         return 2;
     }
@@ -171,7 +164,7 @@ int main(int argc, char** argv) {
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
 
     std::cout << "fuzz_loop: seed " << seed << " (repeat with --seed " << seed << ")" << std::endl;
-    std::vector<FuzzTarget> targets = makeFuzzTargets(assetDir, sourceDir, work);
+    std::vector<FuzzTarget> targets = makeFuzzTargets(assetDir, sourceDir, work.path());
     for (const std::string& name : only)
         if (std::none_of(targets.begin(), targets.end(), [&](const FuzzTarget& t) { return t.name == name; })) {
             std::cerr << "fuzz_loop: no target named " << name << "\n";
@@ -192,7 +185,7 @@ int main(int argc, char** argv) {
             std::sort(cases.begin(), cases.end());
             for (const fs::path& c : cases) {
                 ++kept;
-                if (!runOne(t, readFile(c))) ++failures;
+                if (!runOne(t, TestFiles::read(c))) ++failures;
             }
         }
         for (const std::string& s : t.seeds) {
@@ -218,7 +211,6 @@ int main(int argc, char** argv) {
         std::cout << "fuzz_loop: " << t.name << ": " << kept << " kept cases, " << runs << " inputs, " << t.seeds.size()
                   << " seeds" << std::endl;
     }
-    fs::remove_all(work, ec);
     if (failures) std::cerr << "fuzz_loop: " << failures << " failures with seed " << seed << " (repeat with --seed " << seed << ")\n";
     return failures ? 1 : 0;
 }

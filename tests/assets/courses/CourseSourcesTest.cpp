@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include "CourseCompiler.h"
 #include "CourseFiles.h"
 #include "CourseMap.h"
 #include "CourseValidator.h"
 #include "LevelConfig.h"
+#include "TestFiles.h"
 #include "platform/zip/ZipArchive.h"
 #include "RequireAssets.h"
 
@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 std::string sourceDir() {
     const char* d = std::getenv("TORVEX_SOURCE_DIR");
     return d ? d : ".";
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class CourseSources : public ::testing::Test {
@@ -55,7 +48,7 @@ protected:
     bool compile(const std::string& id, CourseData* out, std::string* error) {
         fs::path p = fs::path(sourceDir()) / "tools/courses/levels" / (id + ".course");
         CourseCompiler compiler(config_);
-        return compiler.compile(readText(p), p.string(), out, error);
+        return compiler.compile(TestFiles::read(p), p.string(), out, error);
     }
 
     LevelConfig config_;

@@ -2,6 +2,7 @@
 #include "Mp3Decode.h"
 #include "SeamCheck.h"
 #include "Song.h"
+#include "TestFiles.h"
 #include "WavFile.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -27,12 +27,6 @@ fs::path sourceDir()
 {
     const char* dir = std::getenv("TORVEX_SOURCE_DIR");
     return dir ? fs::path(dir) : fs::path(".");
-}
-
-std::string bytesOf(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 fs::path freshDir(const std::string& name)
@@ -66,7 +60,7 @@ TEST(MusicFilesTest, EachTrackDecodesToItsWholeLoopAndJoinsCleanly)
         EXPECT_LT(seam::jumpRatio(d.left), 4.0);
         EXPECT_LT(seam::jumpRatio(d.right), 4.0);
         EXPECT_GT(seam::rms(d.left, 0, d.left.size()), 0.05);
-        EXPECT_TRUE(seen.insert(bytesOf(mp3)).second) << "same as an earlier track";
+        EXPECT_TRUE(seen.insert(TestFiles::read(mp3)).second) << "same as an earlier track";
     }
 }
 
@@ -86,7 +80,7 @@ TEST(GeneratorsTest, SameInputGivesSameBytes)
     ASSERT_EQ(run(std::string(SFXGEN) + " " + a.string() + "/sfx"), 0);
     ASSERT_EQ(run(std::string(SFXGEN) + " " + b.string() + "/sfx"), 0);
     for (const auto& e : fs::directory_iterator(a / "sfx"))
-        EXPECT_EQ(bytesOf(e.path()), bytesOf(b / "sfx" / e.path().filename())) << e.path().filename();
+        EXPECT_EQ(TestFiles::read(e.path()), TestFiles::read(b / "sfx" / e.path().filename())) << e.path().filename();
 
     fs::path song = a / "short.song";
     std::ofstream(song) << "tempo 140\n"
@@ -103,9 +97,9 @@ TEST(GeneratorsTest, SameInputGivesSameBytes)
                            "song a\n";
     ASSERT_EQ(run(std::string(MUSICGEN) + " " + song.string() + " " + (a / "m.mp3").string()), 0);
     ASSERT_EQ(run(std::string(MUSICGEN) + " " + song.string() + " " + (b / "m.mp3").string()), 0);
-    std::string first = bytesOf(a / "m.mp3");
+    std::string first = TestFiles::read(a / "m.mp3");
     EXPECT_GT(first.size(), 10000u);
-    EXPECT_EQ(first, bytesOf(b / "m.mp3"));
+    EXPECT_EQ(first, TestFiles::read(b / "m.mp3"));
     fs::remove_all(a.parent_path());
 }
 
@@ -117,7 +111,7 @@ TEST(GeneratorsTest, BadSongFailsWithItsLineAndLeavesNoFile)
     fs::path log = dir / "log.txt";
     int rc = run(std::string(MUSICGEN) + " " + song.string() + " " + (dir / "x.mp3").string() + " 2>" + log.string());
     EXPECT_NE(rc, 0);
-    EXPECT_NE(bytesOf(log).find("bad.song:3:"), std::string::npos) << bytesOf(log);
+    EXPECT_NE(TestFiles::read(log).find("bad.song:3:"), std::string::npos) << TestFiles::read(log);
     EXPECT_FALSE(fs::exists(dir / "x.mp3"));
     fs::remove_all(dir.parent_path());
 }

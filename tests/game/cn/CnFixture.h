@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "PublisherReset.h"
+#include "TempDir.h"
 #include "PublisherServer.h"
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/User.h"
@@ -31,9 +32,7 @@ protected:
     static constexpr int64_t EPOCH0 = 1'800'000'000'000;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torvex-cn-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        tmp = pattern;
+        ASSERT_FALSE(tmp.empty()) << "no scratch folder";
         docs = tmp / "documents";
         resetAll();
         Vrin::setClock(&clock);
@@ -48,8 +47,6 @@ protected:
     }
     void TearDown() override {
         resetAll();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
     }
     void resetAll() {
         resetPublisherState();
@@ -105,7 +102,9 @@ protected:
         return out;
     }
 
-    fs::path tmp, docs;
+    TempDir tempDir{"cn"};
+    const fs::path tmp = tempDir.path();
+    fs::path docs;
     PublisherServer server;
     plat::ManualClock clock{0, EPOCH0};
     plat::Scheduler scheduler{clock};

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <stb_image.h>
@@ -12,18 +11,13 @@
 #include <unistd.h>
 
 #include "PublisherServer.h"
+#include "TempDir.h"
+#include "TestFiles.h"
 #include "TestSetting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The share of pixels that are not black.
 double litShare(const fs::path& png) {
@@ -41,19 +35,15 @@ class GameStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_GAME", &gamePath));
-        std::string pattern = (fs::temp_directory_path() / "torvex-gamestart-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
+        ASSERT_FALSE(dir.empty()) << "no scratch folder";
         fs::create_directories(dir / "app");
     }
     void TearDown() override {
-        if (dir.empty()) return;
-        if (HasFailure()) {
-            std::printf("screenshots and output kept in %s\n", dir.c_str());
-            return;
-        }
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        if (HasFailure() && !fs::is_empty(dir, ec)) {
+            std::printf("screenshots and output kept in %s\n", dir.c_str());
+            tempDir.keep();
+        }
     }
     // Runs the game for that many frames with an input script; its exit status.
     int game(long frames, const std::string& script) {
@@ -66,7 +56,8 @@ protected:
     }
     std::string shot(const char* name) const { return (dir / name).string(); }
     std::string gamePath;
-    fs::path dir;
+    TempDir tempDir{"gamestart"};
+    const fs::path dir = tempDir.path();
     PublisherServer server;
 };
 
@@ -75,9 +66,9 @@ TEST_F(GameStartTest, OnlineStartReachesTheMainMenu) {
     server.script("/quenzel/app_config.php", {{200, R"({"status":"online","err":"","servertime":"1900000000000"})"}});
     server.script("/quenzel/login.php", {{200, R"({"uid":7})"}});
     ASSERT_EQ(game(600, "2 screenshot " + shot("black.png") + "\n595 screenshot " + shot("menu.png") + "\n"), 0)
-        << read(dir / "out.txt");
+        << TestFiles::read(dir / "out.txt");
     const auto paths = server.paths();
-    ASSERT_GE(paths.size(), 2u) << read(dir / "out.txt");
+    ASSERT_GE(paths.size(), 2u) << TestFiles::read(dir / "out.txt");
     EXPECT_EQ(paths[0], "/quenzel/app_config.php");
     EXPECT_EQ(paths[1], "/quenzel/login.php");
     EXPECT_EQ(litShare(dir / "black.png"), 0);
@@ -103,9 +94,9 @@ TEST_F(GameStartTest, HeadlessOnlineStartIsFrameExact) {
         SCOPED_TRACE(run);
         std::string script;
         for (int f : frames) script += std::to_string(f) + " screenshot " + shot(("f" + std::to_string(f) + ".png").c_str()) + "\n";
-        ASSERT_EQ(game(235, script), 0) << read(dir / "out.txt");
+        ASSERT_EQ(game(235, script), 0) << TestFiles::read(dir / "out.txt");
         std::vector<std::string> pictures;
-        for (int f : frames) pictures.push_back(read(dir / ("f" + std::to_string(f) + ".png")));
+        for (int f : frames) pictures.push_back(TestFiles::read(dir / ("f" + std::to_string(f) + ".png")));
         runs.push_back(pictures);
         fs::remove_all(dir / "data");
     }
@@ -122,10 +113,10 @@ TEST_F(GameStartTest, HeadlessOnlineStartIsFrameExact) {
 // A channel file the start-up refuses: it stops on a black screen and asks the server nothing.
 TEST_F(GameStartTest, RefusedChannelFileStopsOnABlackScreen) {
     std::ofstream(dir / "app" / "vrin_iap_gateway") << "google";
-    ASSERT_EQ(game(300, "295 screenshot " + shot("end.png") + "\n"), 0) << read(dir / "out.txt");
+    ASSERT_EQ(game(300, "295 screenshot " + shot("end.png") + "\n"), 0) << TestFiles::read(dir / "out.txt");
     EXPECT_EQ(litShare(dir / "end.png"), 0);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_NE(read(dir / "out.txt").find("google"), std::string::npos); // the refusal is traced
+    EXPECT_NE(TestFiles::read(dir / "out.txt").find("google"), std::string::npos); // the refusal is traced
 }
 
 // The carrier's channel: its splash for 3 s, then black while the configuration is fetched.
@@ -134,7 +125,7 @@ TEST_F(GameStartTest, CarrierChannelShowsItsSplash) {
     server.script("/quenzel/app_config.php", {{200, R"({"status":"offline"})"}});
     server.script("/quenzel/login.php", {{200, "{}"}});
     ASSERT_EQ(game(100, "30 screenshot " + shot("splash.png") + "\n93 screenshot " + shot("after.png") + "\n"), 0)
-        << read(dir / "out.txt");
+        << TestFiles::read(dir / "out.txt");
     EXPECT_GT(litShare(dir / "splash.png"), 0.95);
     EXPECT_LT(litShare(dir / "after.png"), 0.4);
     EXPECT_EQ(server.requestsTo("/quenzel/app_config.php").size(), 1u);
@@ -147,7 +138,7 @@ TEST(GameStartSettings, WithoutTheGamesPathTheTestFailsNamingIt) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int status = std::system(("env -u TORVEX_GAME '" + self + "' --gtest_filter=GameStartTest.RefusedChannelFileStopsOnABlackScreen > '" +
                                     out.string() + "' 2>&1").c_str());
-    const std::string text = read(out);
+    const std::string text = TestFiles::read(out);
     fs::remove(out);
     ASSERT_TRUE(WIFEXITED(status)) << text; // not killed by a signal
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;

@@ -3,37 +3,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PublisherServer.h"
+#include "TempDir.h"
+#include "TestFiles.h"
 #include "TestSetting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class NoServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_SOCKET_SHIM", &shim));
         ASSERT_NO_FATAL_FAILURE(requireSetting("TORVEX_GAME", &game));
-        std::string pattern = (fs::temp_directory_path() / "torvex-nonet-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        log = dir / "sockets.log";
-    }
-    void TearDown() override {
-        if (dir.empty()) return;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ASSERT_FALSE(dir.empty()) << "no scratch folder";
     }
     // Runs a command with the socket log preloaded; its exit status.
     int run(const std::string& command) {
@@ -43,7 +29,9 @@ protected:
         return std::system(line.c_str());
     }
     std::string shim, game;
-    fs::path dir, log;
+    TempDir tempDir{"nonet"};
+    const fs::path dir = tempDir.path();
+    const fs::path log = dir / "sockets.log";
 };
 
 // The log itself works: a shell that connects to a loopback server is seen.
@@ -51,8 +39,8 @@ TEST_F(NoServerTest, TheSocketLogSeesAConnection) {
     PublisherServer server;
     const std::string url = server.url("");
     const std::string port = url.substr(url.rfind(':') + 1);
-    EXPECT_EQ(run("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + port + "'"), 0) << read(dir / "out.txt");
-    EXPECT_NE(read(log).find("socket inet"), std::string::npos);
+    EXPECT_EQ(run("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + port + "'"), 0) << TestFiles::read(dir / "out.txt");
+    EXPECT_NE(TestFiles::read(log).find("socket inet"), std::string::npos);
 }
 
 // Without a server configured (the packaged default) the game starts, runs its menus and
@@ -63,9 +51,9 @@ TEST_F(NoServerTest, TheGameOpensNoSocketWithoutAServer) {
     EXPECT_EQ(run("'" + game + "' --headless --frames 360 --data-dir '" + (dir / "data").string() + "' --input '" +
                   (dir / "input.txt").string() + "'"),
               0)
-        << read(dir / "out.txt");
+        << TestFiles::read(dir / "out.txt");
     EXPECT_TRUE(fs::exists(dir / "menu.png"));
-    EXPECT_EQ(read(log), "");
+    EXPECT_EQ(TestFiles::read(log), "");
 }
 
 } // namespace

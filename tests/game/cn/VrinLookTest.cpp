@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include "PublisherReset.h"
+#include "TempDir.h"
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/Preloader.h"
 #include "cn/Quenzel/User.h"
@@ -36,9 +37,7 @@ namespace {
 class VrinLookTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torvex-vrinlook-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        tmp = pattern;
+        ASSERT_FALSE(tmp.empty()) << "no scratch folder";
         shots = fs::current_path() / "vrin-shots";
         fs::create_directories(shots);
         resetAll();
@@ -48,14 +47,14 @@ protected:
     }
     void TearDown() override {
         resetAll();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
     }
     static void resetAll() {
         resetPublisherState();
     }
 
-    fs::path tmp, shots;
+    TempDir tempDir{"vrinlook"};
+    const fs::path tmp = tempDir.path();
+    fs::path shots;
 };
 
 // The share of pixels in the middle third of a picture that are not black.

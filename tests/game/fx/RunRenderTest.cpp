@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
 #include "FxRenderFixture.h"
+#include "TestFiles.h"
 #include "dataDef/LevelData.h"
 #include "game/DynamicGameMeshLibrary.h"
 #include "game/Game.h"
@@ -32,17 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The shared asset zip read straight from the built assets: pictures and models by base name.
 class GfxZip {
 public:
     bool open(const fs::path& file) {
-        auto bytes = readText(file);
+        auto bytes = TestFiles::readIfAny(file);
         if (!bytes) return false;
         std::string err;
         zip_ = ZipArchive::read(bytes->data(), bytes->size(), &err);
@@ -141,7 +135,7 @@ TEST_F(RunRenderTest, StoredRunsShowTheCarFramedWithItsEffects) {
         for (int i = 0; i < LevelData::getNumLevels() && !course; ++i)
             if (LevelData::getLevel(i)->environment == environment) course = LevelData::getLevel(i);
         ASSERT_NE(course, nullptr);
-        const auto inputs = readText(fs::path(source) / "tools" / "runs" / (course->id + ".inputs"));
+        const auto inputs = TestFiles::readIfAny(fs::path(source) / "tools" / "runs" / (course->id + ".inputs"));
         ASSERT_TRUE(inputs) << course->id;
         LevelData::selectedLevel = course;
         HeadlessRun::Settings settings;

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "TempDir.h"
 #include "TestZip.h"
 
 #include <cstdlib>
@@ -24,15 +25,11 @@
 class LoaderFixture : public ::testing::Test {
 protected:
     LoaderFixture() : scheduler(clock), urls(scheduler), tweener(clock), mixer(std::make_shared<plat::Mixer>()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvex-loaders-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) ? pattern : std::string();
         urls.mount("assets/", dir);
         GameServices::install(scheduler, clock, &urls, &tweener, mixer);
     }
     ~LoaderFixture() override {
         GameServices::reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
     // Runs frames (clock + 33 ms, background work, posted calls, tweens) until done() or the cap.
@@ -69,10 +66,12 @@ protected:
         return std::string(b.begin(), b.end());
     }
 
+    // First, so that it goes last: nothing reads from it any more by then.
+    TempDir tempDir{"loaders"};
+    const std::string dir = tempDir.path();
     plat::ManualClock clock;
     plat::Scheduler scheduler;
     plat::UrlService urls;
     plat::Tweener tweener;
     std::shared_ptr<plat::Mixer> mixer;
-    std::string dir;
 };

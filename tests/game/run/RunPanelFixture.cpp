@@ -1,5 +1,6 @@
 #include "RunPanelFixture.h"
 #include "ProcessReset.h"
+#include "TestFiles.h"
 #include "TestZip.h"
 
 #include "Persistent.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "AudioHub.h"
 #include "BrovikEventDispatcher.h"
@@ -37,19 +37,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 void RunPanelTest::SetUp() {
     resetProcessState();
-    std::string pattern = (fs::temp_directory_path() / "torvex-runpanel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    tempDir = std::make_unique<TempDir>("runpanel");
+    dir = tempDir->path();
+    ASSERT_FALSE(dir.empty()) << "no scratch folder";
     assets = dir + "/assets";
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
 }
@@ -64,8 +56,7 @@ void RunPanelTest::TearDown() {
     frame.reset();
     app.reset();
     unsetenv("XDG_DATA_HOME");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    tempDir.reset();
 }
 
 bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
@@ -77,7 +68,7 @@ bool RunPanelTest::boot(const std::set<std::string>& leaveOut, int w, int h) {
     for (const auto& e : fs::directory_iterator(built)) {
         const fs::path to = fs::path(assets) / e.path().filename();
         if (e.path().filename() == "gfx.zip" && !leaveOut.empty()) {
-            const std::string bytes = readFile(e.path());
+            const std::string bytes = TestFiles::read(e.path());
             std::string error;
             auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
             EXPECT_TRUE(zip) << error;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/core/Application.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
@@ -54,6 +55,7 @@ protected:
     // GL textures and buffers that exist now.
     static int liveGlObjects();
 
+    std::unique_ptr<TempDir> tempDir;
     std::string dir, assets;
     std::unique_ptr<plat::Application> app;
     std::unique_ptr<plat::StageFrame> frame;

@@ -9,6 +9,7 @@
 #include "CourseFixture.h"
 #include "Persistent.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelResult.h"
 #include "game/GhostVehicleRecorder.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(so->flush());
     }
     nlohmann::json onDisk() {
-        std::string text = TempDir::read(Persistent::getPlayerProfile().storePath());
+        std::string text = TestFiles::read(Persistent::getPlayerProfile().storePath());
         return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
     }
     void finish(int courseIndex, int stopwatch, int bonus = 0) {
@@ -136,7 +137,7 @@ TEST_F(PersistentTest, UnparsableFileOpensEmpty) {
     open();
     const std::string path = Persistent::getPlayerProfile().storePath();
     store.reset();
-    TempDir::write(path, "{\"lvls\": [\"D05|0|18");
+    TestFiles::write(path, "{\"lvls\": [\"D05|0|18");
     open();
     EXPECT_EQ(Persistent::getNumLevelsCompleted(), 0);
     EXPECT_EQ(Persistent::getGas(), 100);
@@ -154,7 +155,7 @@ TEST_F(PersistentTest, StoreNestedTooDeeplyToSaveOpensEmptyAndSavesAgain) {
         SCOPED_TRACE(c.depth);
         store.reset();
         // The store object is one level; its "deep" value holds the rest.
-        TempDir::write(path, R"({"gas":"42","deep":)" + std::string(static_cast<size_t>(c.depth), '[') +
+        TestFiles::write(path, R"({"gas":"42","deep":)" + std::string(static_cast<size_t>(c.depth), '[') +
                                  std::string(static_cast<size_t>(c.depth), ']') + "}");
         open();
         EXPECT_EQ(Persistent::getGas(), c.loads ? 42 : 100);
@@ -293,7 +294,7 @@ TEST_F(PersistentTest, StartupMuteKeepsThePlayersChoiceUnlessMuted) {
 
 TEST_F(PersistentTest, UnwritableStorageReportsFailureAndKeepsProgressInMemory) {
     const std::string blocker = dir.path() + "/not-a-folder";
-    TempDir::write(blocker, "x");
+    TestFiles::write(blocker, "x");
     store = std::make_unique<Persistent>(blocker, &scheduler);
     finish(0, 18000);
     EXPECT_FALSE(Persistent::getPlayerProfile().save());

@@ -10,6 +10,7 @@
 
 #include "Persistent.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "cn/Quenzel/RecoverObserver.h"
 #include "cn/Quenzel/Vrin.h"
 #include "platform/core/Clock.h"
@@ -67,7 +68,7 @@ protected:
         return data.contains(kKey) ? data[kKey].get<double>() : -1;
     }
     double storedOnDisk() {
-        auto j = nlohmann::json::parse(TempDir::read(Vrin::storage().path()), nullptr, false);
+        auto j = nlohmann::json::parse(TestFiles::read(Vrin::storage().path()), nullptr, false);
         return j.is_object() && j.contains(kKey) ? j[kKey].get<double>() : -1;
     }
     void tick() { Vrin::instance().onRecoverTimer(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "TempDir.h"
 #include "TestZip.h"
 
 #include <cstdlib>
@@ -71,16 +72,12 @@ protected:
     void SetUp() override {
         resetAll();
         Debug::enabled = false;
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvex-world-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty()) << "no scratch folder";
     }
     void TearDown() override {
         run.reset();
         resetAll();
         Debug::enabled = true;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     static void resetAll() {
         Updater::resetForTests();
@@ -161,7 +158,8 @@ protected:
         ASSERT_TRUE(run->game().isCreated()) << run->brokenReason();
     }
 
-    std::string dir_;
+    TempDir temp_{"world"};
+    const std::string dir_ = temp_.path();
     IGameHud* runHud = nullptr; // the HUD of the next run; null: the headless one
     std::unique_ptr<HeadlessRun> run;
 };

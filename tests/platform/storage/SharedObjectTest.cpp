@@ -11,9 +11,9 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <thread>
 
+#include "TestFiles.h"
 #include "platform/storage/SharedObject.h"
 
 namespace fs = std::filesystem;
@@ -30,12 +30,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static std::string readFile(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::vector<fs::path> filesInDir() const {
         std::vector<fs::path> out;
         for (auto& e : fs::recursive_directory_iterator(dir_)) out.push_back(e.path());
@@ -144,7 +138,7 @@ TEST_F(SharedObjectTest, UnreadableContentOpensEmptyAndIsKeptAside) {
         for (auto& f : filesInDir()) {
             if (f.filename().string().find("prog.json.corrupt-") == 0) {
                 kept = true;
-                EXPECT_EQ(readFile(f), c.content);
+                EXPECT_EQ(TestFiles::read(f), c.content);
             }
         }
         EXPECT_TRUE(kept);
@@ -194,7 +188,7 @@ TEST_F(SharedObjectTest, ContentThatIsNotAMapIsNotWritten) {
     EXPECT_FALSE(so->flush(&err));
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(err.empty());
-    EXPECT_EQ(nlohmann::json::parse(readFile(so->path())), nlohmann::json({{"a", 1}}));
+    EXPECT_EQ(nlohmann::json::parse(TestFiles::read(so->path())), nlohmann::json({{"a", 1}}));
 }
 
 TEST_F(SharedObjectTest, FolderThatCannotBeMadeFailsTheFlush) {
@@ -233,7 +227,7 @@ TEST_F(SharedObjectTest, ReadOnlyFolderFailsTheFlush) {
     fs::permissions(dir_, fs::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "flush reported success, gave no message, or root could not be given up";
-    EXPECT_EQ(nlohmann::json::parse(readFile(so->path()))["a"], 1);
+    EXPECT_EQ(nlohmann::json::parse(TestFiles::read(so->path()))["a"], 1);
 }
 
 // A full disk (here: a file size limit) fails the flush and leaves the old file whole.
@@ -241,7 +235,7 @@ TEST_F(SharedObjectTest, FullDiskFailsTheFlushAndKeepsTheOldFile) {
     auto so = SharedObject::open(dir_.string(), "full");
     so->data() = generation(1);
     ASSERT_TRUE(so->flush());
-    std::string before = readFile(so->path());
+    std::string before = TestFiles::read(so->path());
 
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -258,7 +252,7 @@ TEST_F(SharedObjectTest, FullDiskFailsTheFlushAndKeepsTheOldFile) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "flush reported success or gave no message";
-    EXPECT_EQ(readFile(so->path()), before);
+    EXPECT_EQ(TestFiles::read(so->path()), before);
     EXPECT_EQ(filesInDir().size(), 1u) << "a temporary file was left behind";
 }
 
