@@ -20,6 +20,7 @@
 #include "dataDef/LevelData.h"
 #include "game/DriveInputs.h"
 #include "game/Game.h"
+#include "game/RunSession.h"
 #include "platform/core/Application.h"
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
@@ -67,7 +68,7 @@ struct Session {
     std::unique_ptr<GameServiceHost> services;
     std::shared_ptr<TorvexBrovik> root;
     DriveInputs inputs;
-    size_t next = 0;
+    size_t next = 0, nextReset = 0; // the stored run's next key and reset lines
     std::string dataDir;
 
     // Launched as the entry point does, until the main menu is up.
@@ -105,29 +106,37 @@ struct Session {
         std::stringstream text;
         text << in.rdbuf();
         if (!inputs.parse(text.str(), error)) return false;
-        next = 0;
+        next = nextReset = 0;
         TorvexBrovik::setState(TorvexBrovik::GAME);
-        for (int i = 0; i < 1500 && !(game() && game()->hasStarted()); ++i) app->step();
+        for (int i = 0; i < 1500 && !(game() && game()->hasStarted()); ++i) {
+            if (game()) feed(); // the keys of tick 0 are held in the countdown
+            app->step();
+        }
         if (!game() || !game()->hasStarted()) return *error = "the run did not start", false;
         return true;
     }
 
-    Game* game() const {
+    GameController* panel() const {
         auto* layer = TorvexBrovik::uiLayer();
-        auto* panel = layer ? dynamic_cast<GameController*>(layer->panel().get()) : nullptr;
-        return panel ? panel->game() : nullptr;
+        return layer ? dynamic_cast<GameController*>(layer->panel().get()) : nullptr;
     }
+    Game* game() const { return panel() ? panel()->game() : nullptr; }
+    RunSession* run() const { return panel() ? panel()->session() : nullptr; }
 
-    // The stored run's keys for the coming game tick, as the HUD's keyboard sees them.
+    // Before every frame, from the countdown on, the stored run as a player gives it: a key
+    // line of tick t is held before the frame that runs tick t - 1 (in the countdown for tick
+    // 0), so the HUD reads it at the end of that frame and the vehicle drives with it from tick
+    // t; a reset line acts before the frame that runs its tick.
     void feed() {
-        const int tick = game()->getGameTick();
+        const RunSession* session = run();
+        if (!session || !game()->isCreated()) return;
+        const int tick = session->nextTick(); // the tick the coming frame runs; -1 before the start
         const auto& cmds = inputs.commands();
-        while (next < cmds.size() && cmds[next].tick <= tick) {
-            const auto& c = cmds[next++];
-            if (c.action == DriveInputs::Action::Reset) {
-                game()->resetCheckPoint();
-                continue;
-            }
+        for (; nextReset < cmds.size() && cmds[nextReset].tick <= tick; ++nextReset)
+            if (cmds[nextReset].action == DriveInputs::Action::Reset) game()->resetCheckPoint();
+        for (; next < cmds.size() && cmds[next].tick <= tick + 1; ++next) {
+            const auto& c = cmds[next];
+            if (c.action == DriveInputs::Action::Reset) continue;
             const int code = c.action == DriveInputs::Action::Up     ? Key::UP
                              : c.action == DriveInputs::Action::Down ? Key::DOWN
                              : c.action == DriveInputs::Action::Left ? Key::LEFT
