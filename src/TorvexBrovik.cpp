@@ -134,7 +134,7 @@ void TorvexBrovik::setScreenSize(double w, double h) {
     auto& s = shared();
     s.screenWidth = w;
     s.screenHeight = h;
-    s.scaleRatio = h / 800;
+    s.scaleRatio = scaleRatioFor(h);
 }
 
 void TorvexBrovik::setPanelFactory(const std::string& state, PanelFactory factory) {

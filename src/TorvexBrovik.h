@@ -42,6 +42,8 @@ public:
     static double screenWidth();
     static double screenHeight();
     static double scaleRatio();
+    // The scale of the controls on a screen of that height: what a launch at it gives.
+    static double scaleRatioFor(double height) { return height / 800; }
     // Screen size and scale factor (init does this from the stage; tests call it directly).
     static void setScreenSize(double w, double h);
 

@@ -4,6 +4,7 @@
 #include "Persistent.h"
 #include "TorvexBrovik.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/stage/StageFrame.h"
 #include "ui/OilMeter.h"
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
@@ -113,9 +114,9 @@ void UILayer::popUp(std::shared_ptr<plat::DisplayObject> popup, bool mute) {
     if (!root) return;
     const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight();
     popupScreen_ = plat::Sprite::create();
-    popupScreen_->graphics().beginFill(0x000000, 0.4);
-    popupScreen_->graphics().drawRect(0, 0, w, h);
-    popupScreen_->graphics().endFill();
+    drawDim();
+    // A window resized while the sheet is up: the dim covers it again.
+    if (auto* frame = plat::StageFrame::current()) viewConn_ = frame->viewChanged.scoped([this] { drawDim(); });
     popupScreen_->addChild(popup);
     muteSound_ = mute;
     popup->setX((w - popup->width()) / 2);
@@ -127,6 +128,19 @@ void UILayer::popUp(std::shared_ptr<plat::DisplayObject> popup, bool mute) {
         AudioHub::setSoundEnabled(false);
         AudioHub::setMusicEnabled(false);
     }
+}
+
+void UILayer::drawDim() {
+    if (!popupScreen_) return;
+    // The whole window, bars included (the stage's own area when the window shows it alone):
+    // the screen behind the popup reads as set aside everywhere, and no touch reaches it.
+    plat::Rect area{0, 0, TorvexBrovik::screenWidth(), TorvexBrovik::screenHeight()};
+    if (auto* frame = plat::StageFrame::current()) area = frame->windowInStage();
+    auto& g = popupScreen_->graphics();
+    g.clear();
+    g.beginFill(0x000000, 0.4);
+    g.drawRect(area.x, area.y, area.width, area.height);
+    g.endFill();
 }
 
 void UILayer::popClose(std::function<void()> onClose) {
@@ -145,6 +159,7 @@ void UILayer::popClose(std::function<void()> onClose) {
         }
         self->muteSound_ = false;
         self->popupScreen_.reset();
+        self->viewConn_.reset();
         if (onClose) onClose();
     };
     ScreenTime::tweener().to(popupScreen_, SLIDE_SECONDS, {{"y", -popupScreen_->height()}}, std::move(options));
@@ -160,6 +175,7 @@ void UILayer::removePopup(const plat::DisplayObject* popup) {
     }
     muteSound_ = false;
     popupScreen_.reset();
+    viewConn_.reset();
 }
 
 bool UILayer::popup() const { return popupScreen_ && muteSound_; }

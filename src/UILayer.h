@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/display/Sprite.h"
 
 class BitmapButton;
@@ -45,6 +46,8 @@ public:
 private:
     std::shared_ptr<plat::DisplayObject> makePanel(const std::string& state);
     void onSettings();
+    // The sheet's dim over the whole window.
+    void drawDim();
 
     std::shared_ptr<plat::DisplayObject> panel_;
     std::shared_ptr<BitmapButton> settingBtn_;
@@ -52,4 +55,5 @@ private:
     std::shared_ptr<LoadingSymbol> loading_;
     std::shared_ptr<plat::Sprite> popupScreen_;
     bool muteSound_ = false;
+    plat::Connection viewConn_; // the window's size while a sheet is up
 };

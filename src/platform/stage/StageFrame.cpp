@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Application.h"
 
@@ -39,12 +40,14 @@ void StageFrame::resize(double w, double h) {
     windowW_ = w;
     windowH_ = h;
     drawnW_ = -1; // draw the next frame in full
+    viewChanged.emit();
 }
 
 bool StageFrame::setScaleMode(const std::string& mode) {
     if (mode != "noScale" && mode != "showAll" && mode != "exactFit" && mode != "noBorder") return false;
     scaleMode_ = mode;
     drawnW_ = -1;
+    viewChanged.emit();
     return true;
 }
 
@@ -61,6 +64,13 @@ void StageFrame::stageToWindow(double x, double y, double* wx, double* wy) const
 
 void StageFrame::windowToStage(double x, double y, double* sx, double* sy) const {
     classicView().inverted().apply(x, y, sx, sy);
+}
+
+Rect StageFrame::windowInStage() const {
+    double x0, y0, x1, y1;
+    windowToStage(0, 0, &x0, &y0);
+    windowToStage(windowW_, windowH_, &x1, &y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
 void StageFrame::setHudLayer(const std::shared_ptr<HudLayer>& layer) {

@@ -9,6 +9,7 @@
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/gfx/Matrix2D.h"
+#include "platform/gfx/Rect.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/hud/HudLayer.h"
 
@@ -64,6 +65,10 @@ public:
     Matrix2D classicView() const;
     void stageToWindow(double x, double y, double* wx, double* wy) const;
     void windowToStage(double x, double y, double* sx, double* sy) const;
+    // The whole window in stage coordinates: the stage's area and the bars beside it.
+    Rect windowInStage() const;
+    // The window's size or the scale mode changed (emitted once the new view holds).
+    Signal<> viewChanged;
 
     // The GPU stage's clear colour (0xRRGGBB).
     void setBackgroundColor(uint32_t rgb) {

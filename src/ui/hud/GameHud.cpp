@@ -77,6 +77,9 @@ void GameHud::registerFont() {
 GameHud::GameHud() : playBlip([](int n) { AudioHub::playCountDown(n); }) {
     registerFont();
     const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight(), ratio = TorvexBrovik::scaleRatio();
+    width_ = w;
+    height_ = h;
+    ratio_ = ratio;
 
     screenQuad_ = plat::HudQuad::create(w, h);
     screenQuad_->alpha = 0;
@@ -138,7 +141,7 @@ GameHud::GameHud() : playBlip([](int n) { AudioHub::playCountDown(n); }) {
     meterPanel_ = std::make_shared<MeterPanel>(static_cast<int>(std::trunc(gas)), static_cast<int>(Persistent::MAX_GAS));
     addChild(meterPanel_);
 
-    layout(w, h);
+    layout();
     enableUI(false);
     // The controls, and so their touch zones, follow the window.
     if (auto* app = plat::Application::current())
@@ -148,7 +151,8 @@ GameHud::GameHud() : playBlip([](int n) { AudioHub::playCountDown(n); }) {
 
 GameHud::~GameHud() { Updater::getInstance().removeDelayedCalls(this); }
 
-void GameHud::layout(double w, double h) {
+void GameHud::layout() {
+    const double w = width_, h = height_;
     screenQuad_->quadWidth = w;
     screenQuad_->quadHeight = h;
     timeTf_->x = (w - timeTf_->width()) / 2;
@@ -164,16 +168,40 @@ void GameHud::layout(double w, double h) {
 }
 
 void GameHud::resize(double width, double height) {
+    if (!(width >= 1 && height >= 1)) return;
     if (auto* st = stage()) {
         st->stageWidth = width;
         st->stageHeight = height;
     }
-    layout(width, height);
-    if (introSprite_ && !introSprite_->children().empty())
-        if (auto veil = std::dynamic_pointer_cast<plat::HudQuad>(introSprite_->getChildAt(0))) {
-            veil->quadWidth = width;
-            veil->quadHeight = height;
+    width_ = width;
+    height_ = height;
+    // The controls take the size a launch at this size gives them, then their places.
+    ratio_ = TorvexBrovik::scaleRatioFor(height);
+    const plat::HudObjectPtr scaled[] = {timeTf_, pauseBtn_, resetBtn_, directionContainer_, speedContainer_, meterPanel_};
+    for (const auto& control : scaled) control->setScale(ratio_);
+    layout();
+    if (countDownText_) {
+        countDownText_->setFontSize(COUNTDOWN_FONT * ratio_);
+        countDownText_->x = width_ / 2;
+        // A digit on its way down lands at once in the new middle.
+        if (countDownText_->text() != "0") {
+            ScreenTime::tweener().cancelTarget(countDownText_);
+            countDownText_->y = height_ / 2;
         }
+    }
+    if (stuckText_) {
+        stuckText_->x = width_ / 2;
+        stuckText_->y = height_ / 2;
+    }
+    // The intro's hint points at its control where it stands now.
+    if (introSprite_) {
+        if (introGroup_) ScreenTime::tweener().cancelTarget(introGroup_);
+        introGroup_.reset();
+        auto old = introSprite_;
+        introSprite_.reset();
+        old->removeFromParent();
+        showIntro();
+    }
 }
 
 void GameHud::setGame(Game* game) { game_ = game; }
@@ -289,13 +317,12 @@ void GameHud::showCountDown(bool show) {
 }
 
 void GameHud::createCountDown() {
-    const double ratio = TorvexBrovik::scaleRatio();
-    countDownText_ = plat::HudTextField::create(150, 150, "0", FONT1, 150 * ratio, 0x12A6FF, true);
+    countDownText_ = plat::HudTextField::create(150, 150, "0", FONT1, COUNTDOWN_FONT * ratio_, 0x12A6FF, true);
     countDownText_->setAutoScale(true);
     countDownText_->pivotX = 75;
     countDownText_->pivotY = 75;
     // Out of sight until the first digit falls in.
-    countDownText_->x = TorvexBrovik::screenWidth() / 2;
+    countDownText_->x = width_ / 2;
     countDownText_->y = -countDownText_->height();
     addChild(countDownText_);
 }
@@ -306,11 +333,11 @@ void GameHud::countDownStep() {
     if (digit == countDownText_->text()) return;
     if (playBlip) playBlip(n);
     countDownText_->setText(digit);
-    countDownText_->x = TorvexBrovik::screenWidth() / 2;
+    countDownText_->x = width_ / 2;
     countDownText_->y = -countDownText_->height() / 2;
     plat::TweenOptions fall;
     fall.ease = plat::Easing::quintOut;
-    ScreenTime::tweener().to(countDownText_, 0.9, {{"y", TorvexBrovik::screenHeight() / 2}}, std::move(fall));
+    ScreenTime::tweener().to(countDownText_, 0.9, {{"y", height_ / 2}}, std::move(fall));
 }
 
 // --- level events and messages ---------------------------------------------------------------
@@ -355,8 +382,8 @@ void GameHud::nextMessage() {
     shortMsgCue_.pop_front();
     const int lines = text.find('\n') != std::string::npos ? 2 : 1;
     auto popup = ScorePopup::create(text, lines);
-    popup->x = TorvexBrovik::screenWidth() / 2;
-    popup->y = TorvexBrovik::screenHeight() / 6;
+    popup->x = width_ / 2;
+    popup->y = height_ / 6;
     addChild(popup);
 }
 
@@ -369,8 +396,8 @@ void GameHud::showStuck() {
     text->setAutoScale(true);
     text->pivotX = 125;
     text->pivotY = 75;
-    text->x = TorvexBrovik::screenWidth() / 2;
-    text->y = TorvexBrovik::screenHeight() / 2;
+    text->x = width_ / 2;
+    text->y = height_ / 2;
     addChild(text);
     stuckText_ = text;
     std::weak_ptr<plat::HudTextField> weak = text;
@@ -507,7 +534,7 @@ void GameHud::getIntroAnchor(const plat::HudObjectPtr& control, double* x, doubl
 }
 
 void GameHud::showIntro() {
-    const double w = TorvexBrovik::screenWidth(), h = TorvexBrovik::screenHeight();
+    const double w = width_, h = height_;
     introSprite_ = plat::HudSprite::create();
     auto veil = plat::HudQuad::create(w, h, 0xFFFFFF);
     veil->alpha = 0.1;

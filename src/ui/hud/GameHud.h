@@ -38,6 +38,8 @@ public:
     static constexpr int CLOCK_EVERY = 15, MESSAGE_EVERY = 9;
     static constexpr int POPUP_DELAY = 2, STUCK_FRAMES = 30;
     static constexpr int INTRO_STEPS = 6;
+    // The countdown digits' font size at a scale ratio of 1.
+    static constexpr double COUNTDOWN_FONT = 150;
 
     GameHud();
     ~GameHud() override;
@@ -65,8 +67,11 @@ public:
     void hideStuckMsg() override;
     void showCourseBroken(const std::string& message) override;
     void kill() override;
-    // Places everything again for a new screen size; the touch zones follow.
+    // Sizes and places everything again for a new screen size, as a launch at that size would
+    // (the controls' scale ratio follows the height); the touch zones follow what is drawn.
     void resize(double width, double height);
+    // The controls' scale ratio now.
+    double scaleRatio() const { return ratio_; }
 
     // Driving flags: the touch controls held or, on desktops, the keys held.
     bool keyUp() const override { return touchUp_ || keysUp_; }
@@ -102,7 +107,7 @@ public:
 
 private:
     static void registerFont();
-    void layout(double width, double height);
+    void layout();
     void enableUI(bool v);
     void onClusterTouch(plat::Event& e, bool left);
     bool inside(const plat::HudImagePtr& control, double x, double y) const;
@@ -121,6 +126,7 @@ private:
     std::string bonusText(LevelObject* object, const std::string& type) const;
 
     Game* game_ = nullptr;
+    double width_ = 0, height_ = 0, ratio_ = 1; // the screen's size and the controls' scale ratio
     bool killed_ = false;
     std::deque<StringNumberData> shortMsgCue_;
     std::shared_ptr<PortalPanel> portalPanel_;

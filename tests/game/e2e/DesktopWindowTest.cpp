@@ -14,11 +14,17 @@
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/ui/AlertBox.h"
 #include "cn/Quenzel/ui/AlertBoxC.h"
+#include "game/Game.h"
 #include "platform/core/KeyCodes.h"
 #include "platform/image/ImageCodec.h"
+#include "ui/GameController.h"
 #include "ui/OilMeter.h"
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
+#include "ui/PausePanel.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/MeterPanel.h"
+#include "util/data/PlayerProfile.h"
 
 namespace {
 
@@ -53,6 +59,29 @@ protected:
         if (!game->until([] { return AlertBoxC::box() != nullptr; }, 60)) return nullptr;
         game->step(25);
         return AlertBoxC::box();
+    }
+
+    Game* run() { return panel<GameController>() ? panel<GameController>()->game() : nullptr; }
+    GameHud* hud() {
+        auto run = panel<GameController>();
+        return run ? dynamic_cast<GameHud*>(run->hud()) : nullptr;
+    }
+    // The menu, course select and a run of the first course, up to the end of its countdown.
+    void startRun() {
+        ASSERT_TRUE(menuUp());
+        Persistent::getPlayerProfile().setValue("firstplay", "f"); // no intro
+        game->tapOn(panel<PanelMenu>()->btnPlay);
+        ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 30));
+        game->step(5);
+        game->tapOn(panel<PanelLevels>()->btnNext());
+        ASSERT_TRUE(game->until([&] { return hud() != nullptr; }, 300)) << TorvexBrovik::state();
+        ASSERT_TRUE(game->until([&] { return hud()->countDownText() != nullptr; }, 3000));
+        ASSERT_TRUE(game->until([&] { return !hud()->countDownText() && hud()->pauseBtn()->alpha > 0.99; }, 600));
+    }
+    std::shared_ptr<PausePanel> pauseUp() {
+        auto sheet = TorvexBrovik::uiLayer()->popupScreen();
+        if (!sheet || sheet->numChildren() == 0 || sheet->y() != 0) return nullptr;
+        return std::dynamic_pointer_cast<PausePanel>(sheet->getChildAt(0));
     }
 
     std::filesystem::path dir;
@@ -105,6 +134,78 @@ TEST_F(DesktopWindowTest, AfterAResizePlayAnswersAtItsNewPlace) {
         game->pointer(plat::PointerEvent::Phase::Up, wx, wy, c.touch);
         ASSERT_TRUE(game->until([&] { return static_cast<bool>(panel<PanelLevels>()); }, 30));
         TorvexBrovik::setState(TorvexBrovik::MENU_OPTION_MAIN);
+    }
+}
+
+// A run launched at 800 x 480, its window resized: the HUD's controls take the size a launch at
+// the new size gives them (their scale follows the window's height), at the new window's edges;
+// the pause button answers a tap at its new place; the pause popup dims the whole window, bars
+// included; once resumed, the accelerator answers where it is drawn now.
+TEST_F(DesktopWindowTest, AfterAResizeTheHudIsSizedAsALaunchAndItsPopupDimsTheWholeWindow) {
+    startRun();
+    GameHud* h = hud();
+    const double launchRatio = TorvexBrovik::scaleRatio();
+    ASSERT_DOUBLE_EQ(launchRatio, 0.6);
+    const double pauseW = h->pauseBtn()->getBounds(nullptr).width / launchRatio;
+    const double meterW = h->meterPanel()->getBounds(nullptr).width / launchRatio;
+    const double clockH = h->timeTf()->getBounds(nullptr).height / launchRatio;
+    const plat::Rect launchAccel = h->rightBtn()->getBounds(nullptr);
+    const double accelW = launchAccel.width / launchRatio, accelRight = (800 - launchAccel.right()) / launchRatio,
+                 accelBottom = (480 - launchAccel.bottom()) / launchRatio;
+
+    struct Case {
+        int w, h;
+        double left, top; // the bars' width and height
+    };
+    const Case cases[] = {{1920, 1080, 60, 0}, {640, 360, 20, 0}, {1280, 720, 40, 0}, {800, 800, 0, 160}, {800, 480, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ASSERT_TRUE(game->app().resizeWindow(c.w, c.h));
+        game->step(2);
+        const double ratio = c.h / 800.0;
+        EXPECT_DOUBLE_EQ(h->scaleRatio(), ratio);
+        const plat::Rect pause = h->pauseBtn()->getBounds(nullptr);
+        EXPECT_NEAR(pause.width, pauseW * ratio, 1e-6);
+        EXPECT_NEAR(pause.right(), c.w - 25, 1e-6);
+        EXPECT_NEAR(h->meterPanel()->getBounds(nullptr).width, meterW * ratio, 1e-6);
+        EXPECT_NEAR(h->timeTf()->getBounds(nullptr).height, clockH * ratio, 1e-6);
+        // The accelerator in the lower right corner, its touch zone on what is drawn.
+        const plat::Rect accel = h->rightBtn()->getBounds(nullptr), zone = h->touchZone(h->rightBtn());
+        EXPECT_NEAR(accel.width, accelW * ratio, 1e-6);
+        EXPECT_NEAR(c.w - accel.right(), accelRight * ratio, 1e-6);
+        EXPECT_NEAR(c.h - accel.bottom(), accelBottom * ratio, 1e-6);
+        EXPECT_NEAR(zone.x, accel.x + GameHud::TOUCH_INSET, 1e-6);
+        EXPECT_NEAR(zone.right(), accel.right() - GameHud::TOUCH_INSET, 1e-6);
+
+        game->tapOn(h->pauseBtn());
+        ASSERT_TRUE(game->until([&] { return run()->paused(); }, 3));
+        // The run stands still, its popup not yet in: the picture the dim goes over.
+        game->keepFrame();
+        std::vector<std::pair<int, int>> points; // in the bars, clear of the controls
+        if (c.left > 0) points = {{static_cast<int>(c.left / 2), c.h / 2}, {c.w - static_cast<int>(c.left / 2), c.h * 3 / 4}};
+        if (c.top > 0) points = {{c.w / 2, c.h - static_cast<int>(c.top / 2)}, {c.w / 4, static_cast<int>(c.top / 2)}};
+        if (points.empty()) points = {{5, c.h / 2}}; // no bars: the edge of the stage
+        std::vector<std::array<int, 4>> before;
+        for (auto [x, y] : points) before.push_back(game->pixel(x, y));
+        std::shared_ptr<PausePanel> popup;
+        ASSERT_TRUE(game->until([&] { return static_cast<bool>(popup = pauseUp()); }, 60));
+        game->keepFrame();
+        for (size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE("at " + std::to_string(points[i].first) + "," + std::to_string(points[i].second));
+            const auto after = game->pixel(points[i].first, points[i].second);
+            EXPECT_GT(std::max({before[i][0], before[i][1], before[i][2]}), 40) << "too dark to see a dim";
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], 0.6 * before[i][k], 3) << "channel " << k;
+        }
+        game->tapOn(popup->resumeButton());
+        ASSERT_TRUE(game->until([&] { return !TorvexBrovik::uiLayer()->popupScreen() && !run()->paused(); }, 120));
+        // The accelerator answers where it is drawn now (its edge in from the window's corner).
+        const double ax = zone.right() - 2, ay = zone.bottom() - 2;
+        game->pointer(plat::PointerEvent::Phase::Down, ax, ay, true);
+        game->step();
+        EXPECT_TRUE(h->keyUp());
+        game->pointer(plat::PointerEvent::Phase::Up, ax, ay, true);
+        game->step();
+        EXPECT_FALSE(h->keyUp());
     }
 }
 

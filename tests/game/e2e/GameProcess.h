@@ -1,10 +1,15 @@
 #pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "TorvexBrovik.h"
 #include "platform/core/Application.h"
@@ -51,6 +56,13 @@ public:
         root_->start(*app_, *frame_);
         // After the stage frame has drawn: the back buffer holds the frame.
         shooting_ = app_->render.scoped([this] {
+            if (keepFrame_) {
+                keepFrame_ = false;
+                keptW_ = app_->width();
+                keptH_ = app_->height();
+                kept_.assign(static_cast<size_t>(keptW_) * keptH_ * 4, 0);
+                glReadPixels(0, 0, keptW_, keptH_, GL_RGBA, GL_UNSIGNED_BYTE, kept_.data());
+            }
             if (shot_.empty()) return;
             std::string error;
             if (!app_->writeScreenshot(shot_, &error)) error_ = error;
@@ -61,6 +73,17 @@ public:
     void screenshot(const std::string& path, bool stepNow = true) {
         shot_ = path;
         if (stepNow) step();
+    }
+    // Keeps the pixels of the next frame drawn (stepped now, or by the caller).
+    void keepFrame(bool stepNow = true) {
+        keepFrame_ = true;
+        if (stepNow) step();
+    }
+    // A pixel of the kept frame, RGBA, at window coordinates from the top left; zeros outside.
+    std::array<int, 4> pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= keptW_ || y >= keptH_) return {0, 0, 0, 0};
+        const size_t i = (static_cast<size_t>(keptH_ - 1 - y) * keptW_ + x) * 4;
+        return {kept_[i], kept_[i + 1], kept_[i + 2], kept_[i + 3]};
     }
     ~GameProcess() {
         if (frame_) frame_->classic()->removeChildren();
@@ -122,6 +145,9 @@ private:
     std::unique_ptr<GameServiceHost> services_;
     plat::Connection shooting_;
     std::string shot_;
+    bool keepFrame_ = false;
+    int keptW_ = 0, keptH_ = 0;
+    std::vector<uint8_t> kept_;
     std::shared_ptr<TorvexBrovik> root_;
     bool ready_ = false;
 };
