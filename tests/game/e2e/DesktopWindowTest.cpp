@@ -140,7 +140,7 @@ TEST_F(DesktopWindowTest, AfterAResizePlayAnswersAtItsNewPlace) {
 // A run launched at 800 x 480, its window resized: the HUD's controls take the size a launch at
 // the new size gives them (their scale follows the window's height), at the new window's edges;
 // the pause button answers a tap at its new place; the pause popup dims the whole window, bars
-// included; once resumed, the accelerator answers where it is drawn now.
+// included, and keeps a touch there from the controls beneath; once resumed, the accelerator answers where it is drawn now.
 TEST_F(DesktopWindowTest, AfterAResizeTheHudIsSizedAsALaunchAndItsPopupDimsTheWholeWindow) {
     startRun();
     GameHud* h = hud();
@@ -195,6 +195,15 @@ TEST_F(DesktopWindowTest, AfterAResizeTheHudIsSizedAsALaunchAndItsPopupDimsTheWh
             const auto after = game->pixel(points[i].first, points[i].second);
             EXPECT_GT(std::max({before[i][0], before[i][1], before[i][2]}), 40) << "too dark to see a dim";
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], 0.6 * before[i][k], 3) << "channel " << k;
+        }
+        // A finger on the accelerator where it shows in the right bar does not reach it.
+        if (const double inBar = std::max(zone.x, c.w - c.left); c.left > 0 && zone.right() > inBar + 10) {
+            const double x = (inBar + zone.right()) / 2, y = zone.y + zone.height / 2;
+            game->pointer(plat::PointerEvent::Phase::Down, x, y, true);
+            game->step();
+            EXPECT_FALSE(h->keyUp()) << "at " << x << "," << y;
+            game->pointer(plat::PointerEvent::Phase::Up, x, y, true);
+            game->step();
         }
         game->tapOn(popup->resumeButton());
         ASSERT_TRUE(game->until([&] { return !TorvexBrovik::uiLayer()->popupScreen() && !run()->paused(); }, 120));
