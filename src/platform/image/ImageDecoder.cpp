@@ -74,8 +74,11 @@ void ImageDecoder::work() {
             r.image = ImageCodec::decode(job.bytes, &r.error);
             r.ok = r.image != nullptr;
             if (!job.keep) r.image.reset();
-            job.bytes = {};
         }
+        // The bytes go before the work counts as done (a cancelled decode's too): whoever
+        // waits for the background work finds nothing of it still held. A new vector takes
+        // their place (assigning {} or clear() would keep the memory).
+        job.bytes = std::vector<uint8_t>();
         std::weak_ptr<ImageDecoder*> weak = alive_;
         Id id = job.id;
         scheduler_.post([weak, id, r = std::move(r)]() mutable {

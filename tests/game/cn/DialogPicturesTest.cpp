@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "PublisherServer.h"
+#include "TempDir.h"
 #include "cn/Quenzel/AppConfig.h"
 #include "cn/Quenzel/User.h"
 #include "cn/Quenzel/Vrin.h"
@@ -141,7 +142,9 @@ protected:
         steps(30);
     }
 
-    fs::path dir = fs::temp_directory_path() / "torvex-cn-pictures";
+    // The publisher's stored files of this case alone (the cases run at the same time).
+    TempDir tempDir{"cn-pictures"};
+    const fs::path dir = tempDir.path();
     fs::path out = fs::path(TORVEX_REVIEW_DIR) / "cn";
     PublisherServer server;
     std::unique_ptr<plat::Application> app;

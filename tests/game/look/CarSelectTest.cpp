@@ -3,6 +3,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include "GameStage.h"
@@ -32,7 +35,16 @@ std::string shown(const PanelCar& p) {
     return p.carbox() ? p.carbox()->shownLook().geomID() + "/" + p.carbox()->paintID() : "none";
 }
 
-double residentMegabytes() {
+// The resident size once the screen has settled: no decode or file read is still running on
+// a worker thread (it would be freeing its memory while this reads), and the free memory the
+// allocator keeps for later, which differs with the thread that happened to free it, is
+// handed back first.
+double settledResidentMegabytes(GameStage& stage) {
+    for (int i = 0; i < 30 && stage.app->scheduler().pendingWork() > 0; ++i) stage.frames(1);
+    EXPECT_EQ(stage.app->scheduler().pendingWork(), 0) << "background work still running";
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -396,7 +408,7 @@ TEST_F(CarSelectTest, LeavingAtAnyMomentFreesTheTurntable) {
             EXPECT_LE(plat::TextureCache::size(), textures);
         }
         // The driver's buffers come and go in steps: compare the peaks of the later visits.
-        if (cycle >= 10) peak[cycle / 20] = std::max(peak[cycle / 20], residentMegabytes());
+        if (cycle >= 10) peak[cycle / 20] = std::max(peak[cycle / 20], settledResidentMegabytes(*stage));
     }
     const double growth = peak[1] - peak[0];
     RecordProperty("resident_growth_MB", std::to_string(growth));

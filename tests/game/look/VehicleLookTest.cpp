@@ -23,6 +23,7 @@
 #include "util/data/PlayerProfile.h"
 #include "util/misc/Debug.h"
 #include "RequireAssets.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ protected:
         LevelData::init(doc);
         Look::init();
         VehicleMeshBuilder::modelSource = [](const std::string& name) { return LookAssets::get().model(name); };
-        dir = std::filesystem::temp_directory_path() /
-              ("look_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(dir.empty()) << "no scratch folder";
         if (!LookAssets::get().loaded()) TORVEX_REQUIRE_ASSETS("the vehicle models do not load");
     }
     void TearDown() override {
@@ -56,7 +54,6 @@ protected:
         GeometryLibrary::kill();
         BrovikEventDispatcher::resetForTests();
         LevelData::resetForTests();
-        std::filesystem::remove_all(dir);
         Debug::enabled = true;
     }
     void open() {
@@ -86,7 +83,10 @@ protected:
     }
 
     pugi::xml_document doc;
-    std::filesystem::path dir;
+    // The saved progress of this case alone: the other cases, and this case in another build,
+    // run at the same time.
+    TempDir tempDir{"look"};
+    const std::filesystem::path dir = tempDir.path();
     plat::ManualClock clock{0};
     plat::Scheduler scheduler{clock};
     std::unique_ptr<Persistent> store;
