@@ -37,6 +37,23 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
+// Whether that process holds a lock on that file, as /proc/locks lists it ("1: FLOCK ADVISORY
+// WRITE <pid> <major>:<minor>:<inode> 0 EOF").
+bool holdsFileLock(pid_t pid, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access, owner, file;
+        if (!(words >> number >> kind >> mode >> access >> owner >> file)) continue;
+        const size_t colon = file.rfind(':');
+        if (owner == std::to_string(pid) && colon != std::string::npos && file.substr(colon + 1) == std::to_string(st.st_ino))
+            return true;
+    }
+    return false;
+}
+
 class ProgramFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,10 +167,13 @@ TEST_F(ProgramFilesTest, ASecondGameOnOneDataFolderEndsAndSaysWhy) {
         ::execl(game.c_str(), game.c_str(), "--headless", "--data-dir", data.c_str(), "--frames", "1000000", nullptr);
         _exit(127);
     }
-    // Until the first game has made its lock file (and, a moment later, holds it): a probe
-    // that takes the lock earlier would turn the first game away.
-    for (int i = 0; i < 600 && !fs::exists(data + "/torvex.lock"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Until the first game holds the lock (the kernel lists it): a probe that takes the lock
+    // earlier would turn the first game away. Making the file and locking it are two steps,
+    // and on a busy machine the game may pause between them.
+    bool held = false;
+    for (int i = 0; i < 600 && !(held = holdsFileLock(first, data + "/torvex.lock")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(held) << "the first game never took the lock";
     {
         plat::FolderLock probe;
         EXPECT_EQ(probe.take(data, "torvex.lock", nullptr), plat::FolderLock::Outcome::Busy);
