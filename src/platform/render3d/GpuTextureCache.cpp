@@ -41,18 +41,31 @@ GLuint GpuTextureCache::texture(const ImagePtr& image) {
         deleteTexture(it->second.id);
         textures_.erase(it);
     }
+    GLuint id = upload(*image);
+    textures_[image.get()] = {image, id};
+    return id;
+}
+
+GLuint GpuTextureCache::named(const std::string& name, const std::function<ImagePtr()>& picture) {
+    auto it = named_.find(name);
+    if (it != named_.end()) return it->second;
+    ImagePtr image = picture ? picture() : nullptr;
+    if (!usable(image)) return 0;
+    return named_[name] = upload(*image);
+}
+
+GLuint GpuTextureCache::upload(const Image& image) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    auto pre = premultiplied(*image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+    auto pre = premultiplied(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     // The nearest mip level, filtered: half the texel reads of blending two levels, and the run's
     // textures are mostly enlarged on screen, where the levels never mix anyway.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_[image.get()] = {image, id};
     for (size_t i = 3; i < pre.size(); i += 4)
         if (pre[i] == 0) {
             clearTexels_.insert(id);
@@ -124,6 +137,8 @@ void GpuTextureCache::prune() {
 void GpuTextureCache::clear() {
     for (auto& [k, e] : textures_) deleteTexture(e.id);
     for (auto& [k, e] : cubes_) deleteTexture(e.id);
+    for (auto& [k, id] : named_) deleteTexture(id);
+    named_.clear();
     textures_.clear();
     cubes_.clear();
     clearTexels_.clear();

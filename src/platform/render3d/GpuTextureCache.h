@@ -2,9 +2,11 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "platform/image/Image.h"
 
@@ -14,6 +16,8 @@ namespace plat::render3d {
 // one picture share one texture. Colour textures hold premultiplied alpha and full mipmaps.
 // Textures of pictures that have gone are deleted by prune(); everything by clear(). Both need
 // the GL context; without one the GL names are only forgotten (the context took them along).
+// Textures known by name are kept until clear() without their pictures: once uploaded, the
+// pixels are only the driver's.
 class GpuTextureCache {
 public:
     GpuTextureCache() = default;
@@ -23,6 +27,9 @@ public:
 
     // A 2D texture of the picture, 0 when the picture is null or empty.
     GLuint texture(const ImagePtr& image);
+    // The 2D texture known by name: made from picture() on the first call that gives a usable
+    // picture, which may go as soon as this returns. 0 until then.
+    GLuint named(const std::string& name, const std::function<ImagePtr()>& picture);
     // A cube texture of six pictures (+x, -x, +y, -y, +z, -z); 0 when any is missing or the
     // faces are not squares of one size (GL cannot hold anything else).
     GLuint cube(const std::array<ImagePtr, 6>& faces);
@@ -31,9 +38,11 @@ public:
 
     void prune();
     void clear();
-    size_t size() const { return textures_.size() + cubes_.size(); }
+    size_t size() const { return textures_.size() + cubes_.size() + named_.size(); }
 
 private:
+    // Uploads the picture as a new texture (bound), noting whether it has clear texels.
+    GLuint upload(const Image& image);
     struct Entry {
         std::weak_ptr<const Image> image;
         GLuint id = 0;
@@ -44,6 +53,7 @@ private:
     };
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
+    std::map<std::string, GLuint> named_;
     std::set<GLuint> clearTexels_;
 };
 

@@ -456,7 +456,8 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     if (name.empty() || !textures_) return 0;
     auto it = frameTextures_.find(name);
     if (it != frameTextures_.end()) return it->second;
-    GLuint id = texCache_.texture(textures_(name));
+    // Asked of the source once per name: the picture may go once it is uploaded.
+    GLuint id = texCache_.named(name, [&] { return textures_(name); });
     frameTextures_[name] = id;
     return id;
 }

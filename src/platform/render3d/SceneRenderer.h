@@ -44,8 +44,9 @@ namespace plat::render3d {
 //   materials that receive shadows show them, and a shadow dims the directional share only;
 // - linear fog by distance from the camera; an alpha threshold that cuts texels away; an
 //   environment map mixed in by its strength; water (see WaterMethod) for materials that have it.
-// Textures come by name from the texture source, are cached by picture, repeat or clamp as the
-// material says, and use mipmaps; v = 0 is the picture's bottom row.
+// Textures come by name from the texture source, once per name for the renderer's life (the
+// source need not keep the picture once it is uploaded), repeat or clamp as the material says,
+// and use mipmaps; v = 0 is the picture's bottom row.
 // Node transforms: translate, then rotate about z, y, x (degrees), then scale.
 class SceneRenderer {
 public:

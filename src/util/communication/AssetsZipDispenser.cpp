@@ -16,6 +16,8 @@ namespace {
 
 // A picture is held as its file until it is first asked for, then decoded once and kept: most
 // pictures serve one screen or one environment, and decoded they take twelve times the room.
+// A 3D texture's picture keeps its file: the driver holds the texture, and the decoded copy
+// lives only for the upload.
 struct Asset {
     plat::ImagePtr picture;
     std::shared_ptr<const std::vector<uint8_t>> file;
@@ -182,31 +184,33 @@ void AssetsZipDispenser::completionTest() {
     s.notifier.complete.emit();
 }
 
-plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name) {
+plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, bool keep) {
     State& s = state();
     auto it = s.assets.find(name);
     if (it == s.assets.end()) return nullptr;
     Asset& a = it->second;
-    if (!a.picture && a.file) {
-        std::string error;
-        a.picture = plat::ImageCodec::decode(*a.file, &error);
-        if (!a.picture) Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
+    if (a.picture || !a.file) return a.picture;
+    std::string error;
+    plat::ImagePtr picture = plat::ImageCodec::decode(*a.file, &error);
+    if (!picture) Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
+    if (keep) {
+        a.picture = picture;
         a.file.reset();
     }
-    return a.picture;
+    return picture;
 }
 
 plat::ImagePtr AssetsZipDispenser::getBitmapData(const std::string& name) {
     State& s = state();
-    if (plat::ImagePtr picture = pictureOf(name)) return picture;
+    if (plat::ImagePtr picture = pictureOf(name, true)) return picture;
     auto err = s.assets.find(FALLBACK_NAME);
     if (err != s.assets.end() && err->second.picture) return err->second.picture;
     return s.looseFallback;
 }
 
-plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) { return plat::Bitmap::create(get3DTexture(name), true); }
+plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) { return plat::Bitmap::create(pictureOf(name, true), true); }
 
-plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name); }
+plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name, false); }
 
 CubeTextureFaces AssetsZipDispenser::getCubeTexture(const std::string& name) {
     plat::ImagePtr side = getBitmapData(name + "_side");

@@ -15,7 +15,7 @@
 // loadZip reads the zip once: model files (".bin") are stored as they are met, pictures
 // (".png", ".jpg") are all decoded together in the background, and "complete" is sent when the
 // last of them is done. A picture is kept as its file and decoded again, once, when it is first
-// handed out. A picture that cannot be decoded is traced and counted as done without
+// handed out for 2D drawing; 3D textures are decoded for their upload only. A picture that cannot be decoded is traced and counted as done without
 // a picture, so loading still completes; a zip that cannot be loaded or read is traced and sends
 // "failed" with the reason instead of "complete".
 //
@@ -38,7 +38,9 @@ public:
     static plat::ImagePtr getBitmapData(const std::string& name);
     // A new bitmap showing the stored picture, smoothing on; without a picture when none is stored.
     static plat::BitmapPtr getBitmap(const std::string& name);
-    // The stored picture for a 3D texture; null when none is stored (no fallback).
+    // The stored picture for a 3D texture; null when none is stored (no fallback). Not kept
+    // decoded: each call decodes the file again unless a 2D use already holds the pixels, so
+    // the driver's texture is the only lasting copy.
     static plat::ImagePtr get3DTexture(const std::string& name);
     // Sides (+x, -x, +z, -z) from name + "_side", top and bottom (+y, -y) from name + "_top";
     // a missing face shows the "err" picture.
@@ -61,8 +63,9 @@ private:
     struct State;
     static std::unique_ptr<State>& slot();
     static State& state();
-    // The stored picture, decoded on its first request; null when none is stored.
-    static plat::ImagePtr pictureOf(const std::string& name);
+    // The stored picture, decoded on its first request and kept when keep is set (its file is
+    // let go then); null when none is stored.
+    static plat::ImagePtr pictureOf(const std::string& name, bool keep);
     static void onZipLoaded(const std::string& path, const std::string& bytes);
     static void fail(const std::string& message);
     static void completionTest();

@@ -111,6 +111,21 @@ TEST_F(AssetsZipDispenserTest, StoresPicturesAndModelsByBaseName) {
     EXPECT_EQ(AssetsZipDispenser::get3DTexture("missing"), nullptr);
 }
 
+TEST_F(AssetsZipDispenserTest, TexturePicturesAreNotKeptDecoded) {
+    load({{"gfx/ground.png", png(2, 2, 0xFF00FF00)}});
+    // Asked for a 3D texture only, the picture is decoded for each upload and let go after it.
+    std::weak_ptr<const plat::Image> first = AssetsZipDispenser::get3DTexture("ground");
+    EXPECT_TRUE(first.expired()) << "the store kept the texture's pixels";
+    plat::ImagePtr again = AssetsZipDispenser::get3DTexture("ground");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->argb(1, 1), 0xFF00FF00u);
+    // A 2D use keeps it, and textures then share those pixels.
+    plat::ImagePtr kept = AssetsZipDispenser::getBitmapData("ground");
+    EXPECT_EQ(kept->argb(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(AssetsZipDispenser::get3DTexture("ground"), kept);
+    EXPECT_EQ(AssetsZipDispenser::getBitmapData("ground"), kept);
+}
+
 TEST_F(AssetsZipDispenserTest, MissingNamesGiveTheFallback) {
     load({{"gfx/sky_side.png", png(8, 8, 0xFF0000FF)}, {"gfx/red.png", png(1, 1, 0xFFFF0000)}});
     expectFallback(AssetsZipDispenser::getBitmapData("never stored"));

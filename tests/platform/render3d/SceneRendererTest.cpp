@@ -339,6 +339,27 @@ TEST_F(SceneRendererTest, TextureShowsUprightWithVZeroAtTheBottomRow) {
     EXPECT_TRUE(near(atWorld({50, -50, 0}), WHITE));
 }
 
+TEST_F(SceneRendererTest, TextureIsAskedForOnceAndDrawsAfterItsPictureHasGone) {
+    int asked = 0;
+    renderer->setTextureSource([&](const std::string& n) {
+        ++asked;
+        auto it = pictures.find(n);
+        return it == pictures.end() ? nullptr : it->second;
+    });
+    scene.addChild(meshAt(facingSquare(200), textured("late"), {0, 0, 0}));
+    draw();
+    EXPECT_EQ(asked, 1);
+    // A name without a picture yet is asked for again on the next frame.
+    std::weak_ptr<const Image> uploaded = pictures["late"] = picture(1, 1, {0xFF00FF00});
+    draw();
+    EXPECT_EQ(asked, 2);
+    pictures.clear(); // the source lets it go once uploaded
+    EXPECT_TRUE(uploaded.expired());
+    for (int frame = 0; frame < 61; ++frame) draw(); // past the cache's pruning
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(near(atWorld({0, 0, 0}), GREEN));
+}
+
 TEST_F(SceneRendererTest, TextureRepeatsOrClampsAsTheMaterialSays) {
     pictures["halves"] = picture(2, 1, {0xFFFF0000, 0xFF0000FF});
     for (bool repeat : {true, false}) {
