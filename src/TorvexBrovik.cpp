@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <iterator>
 #include <map>
 
@@ -18,6 +15,7 @@
 #include "ui/hud/GameHud.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/image/ImageCodec.h"
@@ -246,10 +244,8 @@ void TorvexBrovik::onZipComplete() {
             if (!texts.xml || self.expired()) return;
             chain_->pendingPath.clear();
             chain_->loaderFailed = {};
-#ifdef __GLIBC__
             // The loading is over: hand the decoders' scratch memory back to the system.
-            malloc_trim(0);
-#endif
+            plat::FreeMemory::giveBack();
             persistent_ = std::make_unique<Persistent>("", &ScreenTime::scheduler());
             // Muted by the device: both switches off. Otherwise the player's own choice stands.
             Persistent::applyStartupMute(mute_);

@@ -23,6 +23,7 @@
 #include "game/level/pickups/ScorePickup.h"
 #include "game/level/vehicle/Vehicle.h"
 #include "game/level/vehicle/VehicleMeshBuilder.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/render3d/SceneRenderer.h"
 #include "platform/render3d/View3DSlot.h"
 #include "platform/stage/StageFrame.h"
@@ -179,6 +180,8 @@ void Game::onInitComplete() {
     _camera->camera()->position.y += 200;
     // From here on every frame draws the course.
     if (_view && _services.stage) plat::render3d::View3DSlot::attach(*_services.stage, _view, _scene, _camera->camera());
+    // The course's files and what building it took are free now, before its textures arrive.
+    plat::FreeMemory::giveBack();
     Updater::getInstance().delayedCall([this] {
         if (_killed) return;
         if (_services.hideLoading) _services.hideLoading();

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         glyphs.push_back(std::move(g));
     }
 
-    // Shelf packing, tallest first; the page height is the next power of two that fits.
+    // Shelf packing, tallest first; the page is only as tall as its glyphs (GL ES 3 takes any
+    // size, and every row more is a row the driver keeps).
     std::vector<Glyph*> order;
     for (Glyph& g : glyphs) order.push_back(&g);
     std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->h > b->h; });
@@ -148,8 +149,7 @@ int main(int argc, char** argv) {
         x += g->w;
         shelf = std::max(shelf, g->h);
     }
-    int used = y + shelf, pageHeight = 64;
-    while (pageHeight < used) pageHeight *= 2;
+    const int pageHeight = std::max(y + shelf, 1);
     std::vector<uint8_t> page(size_t(kPageWidth) * pageHeight * 4, 0);
     for (const Glyph& g : glyphs)
         for (int row = 0; row < g.h; ++row)
