@@ -70,13 +70,14 @@ struct Session {
     DriveInputs inputs;
     size_t next = 0, nextReset = 0; // the stored run's next key and reset lines
     std::string dataDir;
+    bool headless = true; // false: a real window on the display, the system clock
 
     // Launched as the entry point does, until the main menu is up.
     bool launch(int w, int h, std::string* error) {
         namespace fs = std::filesystem;
         Debug::enabled = false;
         plat::Options o;
-        o.headless = true;
+        o.headless = headless;
         o.width = w;
         o.height = h;
         o.assetsDir = assetDir();

@@ -129,6 +129,13 @@ void GameController::watchFrameCost() {
     // The frames while the course loads or the countdown runs are not the run's own.
     Game* run = game();
     if (!_shadowFallback || !app || !run || !run->hasStarted() || !run->view()) return;
+    // A frame the stage kept from before drew nothing: its time says nothing of the shadows.
+    if (_frame) {
+        const long drawn = _frame->framesDrawn();
+        const bool lastDrawn = drawn != _framesDrawnSeen;
+        _framesDrawnSeen = drawn;
+        if (!lastDrawn) return;
+    }
     if (!_shadowFallback->addFrame(app->lastFrameWorkMs())) return;
     _sessionShadows = _shadowFallback->level();
     applyShadows(_sessionShadows);
@@ -143,4 +150,5 @@ void GameController::applyShadows(ShadowFallback::Level level) {
     if (!run || !run->view()) return;
     run->view()->setShadows(level != ShadowFallback::Level::Off);
     run->view()->setSoftShadows(level == ShadowFallback::Level::Soft);
+    if (_frame) _frame->redrawNext();
 }

@@ -58,4 +58,5 @@ private:
     // The next run starts with the shadows this session's runs came down to.
     static inline ShadowFallback::Level _sessionShadows = ShadowFallback::Level::Soft;
     bool _started = false;
+    long _framesDrawnSeen = -1; // the stage's drawn frames at the last frame-cost check
 };

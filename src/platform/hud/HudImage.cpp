@@ -21,4 +21,12 @@ void HudImage::draw(Renderer& r, const Matrix2D& m, double alpha) {
     r.drawQuad(*t.texture, smoothing, m, localRect(), t.uv, ct);
 }
 
+void HudImage::addToKey(PictureKey& key) const {
+    HudObject::addToKey(key);
+    key.add(static_cast<const void*>(texture_.get()));
+    key.add(texture_ && texture_->disposed());
+    key.add(color);
+    key.add(smoothing);
+}
+
 } // namespace plat

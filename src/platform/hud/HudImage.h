@@ -20,6 +20,7 @@ public:
 protected:
     Rect localRect() const override;
     void draw(Renderer& r, const Matrix2D& m, double alpha) override;
+    void addToKey(PictureKey& key) const override;
 
 private:
     HudTexturePtr texture_;

@@ -36,6 +36,8 @@ public:
     void render(Renderer& r);
     // One frame: draw (touches are handled as they come).
     void nextFrame(Renderer& r) { render(r); }
+    // What the next render would draw (see PictureKey).
+    void addToKey(PictureKey& key) const { stage_->addToKey(key); }
     // Takes the root off the stage (its removed-from-stage handlers run) and drops it.
     void dispose();
 

@@ -49,6 +49,13 @@ void HudObject::render(Renderer& r, const Matrix2D& parentMatrix, double parentA
     draw(r, parentMatrix * localMatrix(), parentAlpha * alpha);
 }
 
+void HudObject::addToKey(PictureKey& key) const {
+    key.add(static_cast<const void*>(this));
+    key.add(visible);
+    if (!visible) return;
+    for (double v : {x, y, pivotX, pivotY, scaleX, scaleY, rotation, alpha}) key.add(v);
+}
+
 namespace {
 using H = HudObject;
 // Rotation in radians, alpha kept within 0..1; "scale" sets both scales.

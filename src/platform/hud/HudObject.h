@@ -6,6 +6,7 @@
 #include "platform/gfx/Matrix2D.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Transform2D.h"
+#include "platform/core/PictureKey.h"
 #include "platform/tween/Tweenable.h"
 
 namespace plat {
@@ -59,6 +60,8 @@ public:
     void dispatchEvent(Event& e) override;
 
     virtual void render(Renderer& r, const Matrix2D& parentMatrix, double parentAlpha);
+    // Adds what its drawing depends on (its children's too): the frame keeps an unchanged HUD.
+    virtual void addToKey(PictureKey& key) const;
 
     bool getTweenProperty(const std::string& name, double* value) const override;
     void setTweenProperty(const std::string& name, double value) override;

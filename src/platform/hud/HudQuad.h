@@ -18,6 +18,7 @@ public:
 protected:
     Rect localRect() const override { return {0, 0, quadWidth, quadHeight}; }
     void draw(Renderer& r, const Matrix2D& m, double alpha) override;
+    void addToKey(PictureKey& key) const override;
 };
 
 } // namespace plat

@@ -31,4 +31,11 @@ void HudSprite::render(Renderer& r, const Matrix2D& parentMatrix, double parentA
     for (size_t i = 0; i < children_.items().size(); ++i) children_.items()[i]->render(r, m, a);
 }
 
+void HudSprite::addToKey(PictureKey& key) const {
+    HudObject::addToKey(key);
+    if (!visible || alpha <= 0) return;
+    key.add(static_cast<uint64_t>(children_.items().size()));
+    for (const auto& c : children_.items()) c->addToKey(key);
+}
+
 } // namespace plat

@@ -30,6 +30,7 @@ public:
     Rect boundsUnder(const Matrix2D& m) const override;
     HudObject* hitTest(double lx, double ly) override;
     void render(Renderer& r, const Matrix2D& parentMatrix, double parentAlpha) override;
+    void addToKey(PictureKey& key) const override;
 
 private:
     friend class ChildList<HudObject, HudSprite>;

@@ -151,4 +151,19 @@ void HudTextField::draw(Renderer& r, const Matrix2D& m, double alpha) {
                Rect{0, 0, 1, 1}, ct);
 }
 
+void HudTextField::addToKey(PictureKey& key) const {
+    HudObject::addToKey(key);
+    key.add(text_);
+    key.add(fontName_);
+    key.add(fontSize_);
+    key.add(color_);
+    key.add(bold_);
+    key.add(static_cast<int>(hAlign_));
+    key.add(static_cast<int>(vAlign_));
+    key.add(autoScale_);
+    key.add(wordWrap_);
+    key.add(boxW_);
+    key.add(boxH_);
+}
+
 } // namespace plat

@@ -59,6 +59,7 @@ public:
 protected:
     Rect localRect() const override { return {0, 0, boxW_, boxH_}; }
     void draw(Renderer& r, const Matrix2D& m, double alpha) override;
+    void addToKey(PictureKey& key) const override;
 
 private:
     void changed();

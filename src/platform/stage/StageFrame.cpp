@@ -79,15 +79,30 @@ void StageFrame::setHudLayer(const std::shared_ptr<HudLayer>& layer) {
     toHud_.clear();
 }
 
+bool StageFrame::makeKey() {
+    key_.clear();
+    if (view3D_) {
+        if (!view3DKey_) return false;
+        view3DKey_(key_);
+    }
+    key_.add(static_cast<uint32_t>(0x48554400)); // the HUD layer's part
+    if (auto hud = hud_.lock()) hud->addToKey(key_);
+    return true;
+}
+
 void StageFrame::renderFrame() {
     if (!renderer_.ready()) return;
-    // Only the classic list, unchanged and at the same size: the last frame is still right.
-    if (keepUnchanged_ && app_ && !view3D_ && !hud_.lock() && !classic_->needsRender() && drawnW_ == windowW_ &&
+    // Headless runs draw every frame and need no key.
+    const bool known = keepUnchanged_ && makeKey();
+    // Nothing changed since the last drawn frame, at the same size: that frame is still right.
+    if (known && app_ && drawnKeyValid_ && key_ == drawnKey_ && !classic_->needsRender() && drawnW_ == windowW_ &&
         drawnH_ == windowH_ && !app_->fullFrameDue()) {
         app_->keepLastFrame();
         ++kept_;
         return;
     }
+    drawnKey_.swap(key_);
+    drawnKeyValid_ = known;
     drawnW_ = windowW_;
     drawnH_ = windowH_;
     ++drawn_;

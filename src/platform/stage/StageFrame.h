@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/InputEvents.h"
+#include "platform/core/PictureKey.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/gfx/Matrix2D.h"
@@ -75,11 +76,15 @@ public:
         background_ = rgb & 0xFFFFFF;
         drawnW_ = -1; // draw the next frame in full
     }
-    // The 3D view's slot: called each frame after the clear, before the HUD layer.
-    void setView3D(std::function<void(Renderer&)> draw) {
+    // The 3D view's slot: called each frame after the clear, before the HUD layer. The key
+    // adds everything the view's picture depends on; a view without one is drawn every frame.
+    void setView3D(std::function<void(Renderer&)> draw, std::function<void(PictureKey&)> key = nullptr) {
         view3D_ = std::move(draw);
+        view3DKey_ = std::move(key);
         drawnW_ = -1;
     }
+    // Something the keys do not see has changed (a renderer setting): draw the next frame.
+    void redrawNext() { drawnW_ = -1; }
     // The HUD layer drawn over the 3D view; null removes it. The frame holds it only weakly:
     // its owner decides its life.
     void setHudLayer(const std::shared_ptr<HudLayer>& layer);
@@ -87,9 +92,10 @@ public:
 
     // Composes the frame into the window's framebuffer.
     void renderFrame();
-    // With the classic list alone on the stage and nothing in it changed since the last frame,
-    // the frame is not drawn again and the window keeps the last one. On by default in a real
-    // window; headless runs draw every frame (tests read the back buffer after each).
+    // With nothing changed since the last drawn frame (the classic list, the HUD layer's key and
+    // the 3D view's key all the same, and the same window size), the frame is not drawn again and
+    // the window keeps the last one. On by default in a real window; headless runs draw every
+    // frame (tests read the back buffer after each).
     void setKeepUnchangedFrames(bool on) { keepUnchanged_ = on; }
     bool keepUnchangedFrames() const { return keepUnchanged_; }
     // Frames drawn and frames kept from before (not drawn again).
@@ -98,6 +104,9 @@ public:
     void pointer(const PointerEvent& e);
 
 private:
+    // The key of what this frame would draw, in key_; false when it cannot be known.
+    bool makeKey();
+
     static StageFrame* current_;
     double width_, height_;
     double windowW_, windowH_;
@@ -106,6 +115,9 @@ private:
     DisplayRootPtr classic_;
     uint32_t background_ = 0x000000;
     std::function<void(Renderer&)> view3D_;
+    std::function<void(PictureKey&)> view3DKey_;
+    PictureKey key_, drawnKey_;
+    bool drawnKeyValid_ = false;
     std::weak_ptr<HudLayer> hud_;
     std::map<int64_t, bool> toHud_; // pointers whose press went on to the HUD layer
     Application* app_ = nullptr;
