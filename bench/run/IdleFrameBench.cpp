@@ -6,6 +6,7 @@
 // (xvfb-run -a bench/idle_frame_bench); IDLE_BENCH_HEADLESS=1 uses the offscreen driver.
 //
 //   idle_frame_bench [seconds per measure, default 5] [rounds, default 3]
+//   e.g. xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_frame_bench
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +116,9 @@ int main(int argc, char** argv) {
     paced(s, 1.5);
     if (s.game()->paused()) return std::fprintf(stderr, "idle_frame_bench: the run did not resume\n"), 1;
     s.game()->onLevelObjectEvent(nullptr, LevelObject::EVENT_REACHED_GOAL);
-    paced(s, 8); // the completion, the popup sliding in, its gauge and medal
+    // The completion, the popup sliding in, its gauge and medal, and the car rolling to a halt
+    // (its physics step on after the goal); IDLE_BENCH_RESULT_WAIT sets the seconds.
+    paced(s, std::getenv("IDLE_BENCH_RESULT_WAIT") ? std::atof(std::getenv("IDLE_BENCH_RESULT_WAIT")) : 25);
     if (!layer->popupScreen()) return std::fprintf(stderr, "idle_frame_bench: no result popup\n"), 1;
     report("result popup, stopped run", s, seconds, rounds);
     return 0;

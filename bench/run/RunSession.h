@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ProcessReset.h"
 #include "Persistent.h"
@@ -93,7 +94,7 @@ struct Session {
         root = std::make_shared<TorvexBrovik>();
         frame->classic()->addChild(root);
         root->start(*app, *frame);
-        for (int i = 0; i < 600 && TorvexBrovik::state() != TorvexBrovik::MENU_OPTION_MAIN; ++i) app->step();
+        for (int i = 0; i < 600 && TorvexBrovik::state() != TorvexBrovik::MENU_OPTION_MAIN; ++i) step();
         if (TorvexBrovik::state() != TorvexBrovik::MENU_OPTION_MAIN) return *error = "the main menu never came", false;
         return true;
     }
@@ -111,10 +112,16 @@ struct Session {
         TorvexBrovik::setState(TorvexBrovik::GAME);
         for (int i = 0; i < 1500 && !(game() && game()->hasStarted()); ++i) {
             if (game()) feed(); // the keys of tick 0 are held in the countdown
-            app->step();
+            step();
         }
         if (!game() || !game()->hasStarted()) return *error = "the run did not start", false;
         return true;
+    }
+
+    // One frame; in a real window at the loop's own pace (its waits run on the system clock).
+    void step() {
+        app->step();
+        if (!headless) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(1000.0 / app->frameRate()));
     }
 
     GameController* panel() const {

@@ -16,9 +16,10 @@ void addVec(PictureKey& key, const scene::Vec3& v) {
     key.add(v.z);
 }
 
-// The camera eases towards its target and creeps on below any visible step for seconds: its
-// place counts in steps of 1/64 unit (a small share of a pixel at the distances it keeps), its
-// turn in steps of 1/256 degree.
+// The camera eases towards its target and creeps on below any visible step for seconds, and a
+// body at rest in the physics world still trembles in the last digits: places count in steps
+// of 1/64 unit (a small share of a pixel at the camera's distances), turns in steps of 1/256
+// degree.
 void addSteps(PictureKey& key, const scene::Vec3& v, double perUnit) {
     for (double c : {v.x, v.y, v.z}) {
         const double step = std::floor(c * perUnit);
@@ -83,8 +84,8 @@ bool addNode(PictureKey& key, const scene::Node& n) {
     key.add(static_cast<const void*>(&n));
     key.add(n.visible);
     if (!n.visible) return false;
-    addVec(key, n.position);
-    addVec(key, n.rotation);
+    addSteps(key, n.position, 64);
+    addSteps(key, n.rotation, 256);
     addVec(key, n.scale);
     key.add(n.castsShadows);
     bool clocked = false;

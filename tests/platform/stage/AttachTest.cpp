@@ -77,6 +77,7 @@ TEST(StageAttach, UnchangedFramesAreKeptAndChangesDrawn) {
     box->graphics().drawRect(0, 0, 50, 50);
     frame.classic()->addChild(box);
     auto hud = std::make_shared<HudLayer>(app.width(), app.height(), nullptr);
+    int viewState = 1;
 
     struct Step {
         const char* what;
@@ -93,9 +94,19 @@ TEST(StageAttach, UnchangedFramesAreKeptAndChangesDrawn) {
         {"shown again", [&] { box->setVisible(true); }, true},
         {"still", [] {}, false},
         {"a screenshot is due", [] {}, true},
-        {"a HUD layer draws every frame", [&] { frame.setHudLayer(hud); }, true},
-        {"with the HUD layer", [] {}, true},
-        {"without it again", [&] { frame.setHudLayer(nullptr); }, true},
+        {"a HUD layer comes", [&] { frame.setHudLayer(hud); }, true},
+        {"the HUD layer unchanged", [] {}, false},
+        {"a HUD object moves", [&] { hud->root()->x = 10; }, true},
+        {"a HUD object is added", [&] { hud->root()->addChild(HudSprite::create()); }, true},
+        {"the HUD layer still", [] {}, false},
+        {"a 3D view without a key", [&] { frame.setView3D([](Renderer&) {}); }, true},
+        {"it is drawn every frame", [] {}, true},
+        {"a 3D view with a key", [&] { frame.setView3D([](Renderer&) {}, [&](PictureKey& k) { k.add(viewState); }); }, true},
+        {"its key unchanged", [] {}, false},
+        {"its key changes", [&] { viewState = 2; }, true},
+        {"the 3D view still", [] {}, false},
+        {"a renderer setting changes", [&] { frame.redrawNext(); }, true},
+        {"without 3D view and HUD layer", [&] { frame.setView3D(nullptr); frame.setHudLayer(nullptr); }, true},
         {"still", [] {}, false},
         {"a new background colour", [&] { frame.setBackgroundColor(0x0000FF); }, true},
     };
