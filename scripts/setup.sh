@@ -13,6 +13,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev fluidsynth libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-wqy-microhei
   zip unzip
+  xvfb xauth
 )
 
 missing=()
