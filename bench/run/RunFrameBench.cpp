@@ -45,7 +45,7 @@ void BM_RunFrame(benchmark::State& state) {
     if (const char* e = std::getenv("RUN_BENCH_SHADOW_MAP")) s.game()->view()->setShadowMapSize(std::atoi(e));
     if (const char* e = std::getenv("RUN_BENCH_SHADOW_RANGE")) s.game()->view()->setShadowRange(std::atof(e));
     double submit = 0, view3d = 0, hud = 0, classic = 0, cpu = 0;
-    int drawCalls = 0, triangles = 0, stillMaps = 0;
+    int drawCalls = 0, triangles = 0, stillMaps = 0, shadowed = 0;
     plat::Renderer& r = s.frame->renderer();
     for (auto _ : state) {
         if (!s.game() || s.game()->isLevelComplete()) {
@@ -70,6 +70,7 @@ void BM_RunFrame(benchmark::State& state) {
         glFinish();
         view3d += ms(t, Clock::now());
         drawCalls += g->view()->stats().drawCalls;
+        shadowed += g->view()->stats().shadowedDraws;
         triangles += g->view()->stats().triangles;
         t = Clock::now();
         r.beginFrame(w, h);
@@ -98,6 +99,7 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["classic_ms"] = classic / n;
     state.counters["drawCalls"] = drawCalls / n;
     state.counters["triangles"] = triangles / n;
+    state.counters["shadowedDraws"] = shadowed / n;
     state.counters["still_maps"] = stillMaps;
 }
 

@@ -751,16 +751,35 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     }
     drawCasters(inBox, lightVp);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    // Where the drawn casters lie across the box, for the receivers to tell whether any of them
+    // can reach them.
+    footprints_.clear();
+    auto addFootprint = [&](const Item* item) {
+        const glm::vec4 q = lightView_ * glm::vec4(item->centre, 1);
+        if (std::fabs(q.x - boxCentre_.x) > r + item->radius || std::fabs(q.y - boxCentre_.y) > r + item->radius) return;
+        footprints_.emplace_back(q.x, q.y, item->radius);
+    };
+    for (const Item* item : stillItems) addFootprint(item);
+    for (const Item* item : inBox) addFootprint(item);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
     return true;
 }
 
-bool SceneRenderer::underLightBox(const Item& item) const {
+bool SceneRenderer::mayBeShadowed(const Item& item) const {
     if (!boxValid_) return true;
-    // A receiver wholly beside the box finds no shadow there: it is drawn without looking.
+    // A receiver that no caster in the box lies across, seen along the beam, finds no shadow:
+    // it is drawn without looking (a software renderer pays for the lookup on every pixel of
+    // a draw, taken or not). Bounding spheres, widened by the lookup's normal offset and the
+    // filter's reach (4 texels), keep the test on the safe side.
     const glm::vec4 q = lightView_ * glm::vec4(item.centre, 1);
-    const float reach = static_cast<float>(shadowRange_ + 3.0 * shadowRange_ / shadowSize_) + item.radius;
-    return std::fabs(q.x - boxCentre_.x) <= reach && std::fabs(q.y - boxCentre_.y) <= reach;
+    const float margin = static_cast<float>(8.0 * shadowRange_ / shadowSize_);
+    const float reach = static_cast<float>(shadowRange_) + margin + item.radius;
+    if (std::fabs(q.x - boxCentre_.x) > reach || std::fabs(q.y - boxCentre_.y) > reach) return false;
+    for (const glm::vec3& f : footprints_) {
+        const float dx = q.x - f.x, dy = q.y - f.y, d = f.z + item.radius + margin;
+        if (dx * dx + dy * dy <= d * d) return true;
+    }
+    return false;
 }
 
 void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj) {
@@ -802,7 +821,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     if (tex) features |= F_TEX;
     if (lit) features |= F_LIT;
     if (lit && point) features |= F_POINT_LIGHT;
-    if (shadowsOn_ && m.receivesShadows && !item.billboard && underLightBox(item)) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
+    if (shadowsOn_ && m.receivesShadows && !item.billboard && mayBeShadowed(item)) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
     if (fog) features |= F_FOG;
     if (env) features |= F_ENV;
     if (water) features |= F_WATER;
@@ -893,6 +912,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     glBindVertexArray(item.buffers->vao);
     glDrawRangeElements(GL_TRIANGLES, item.lowest, item.highest, item.count, GL_UNSIGNED_INT, indexOffset(item.first));
     ++stats_.drawCalls;
+    if (features & F_SHADOW) ++stats_.shadowedDraws;
     stats_.triangles += item.count / 3;
 }
 

@@ -42,6 +42,8 @@ namespace plat::render3d {
 // - soft shadows when that light casts them: a shadow map of the meshes that cast shadows,
 //   within shadowRange of the point the camera looks at, filtered over two taps; only
 //   materials that receive shadows show them, and a shadow dims the directional share only;
+//   a receiver that no drawn caster lies over, seen along the light, is drawn without the
+//   lookup;
 // - linear fog by distance from the camera; an alpha threshold that cuts texels away; an
 //   environment map mixed in by its strength; water (see WaterMethod) for materials that have it.
 // Textures come by name from the texture source, once per name for the renderer's life (the
@@ -59,6 +61,7 @@ public:
         int skipped = 0; // meshes without drawable geometry
         int culled = 0;  // chunks outside the view
         int shadowDraws = 0; // of the draw calls, those into the shadow map
+        int shadowedDraws = 0; // of the scene's draw calls, those that look the shadow up
         bool stillMapDrawn = false; // the still casters' map was drawn again this frame
     };
 
@@ -149,7 +152,7 @@ private:
                        GLint frameBuffer);
     void drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj);
     void drawItem(const Item& item, const scene::Scene& scene);
-    bool underLightBox(const Item& item) const;
+    bool mayBeShadowed(const Item& item) const;
     GLuint textureFor(const std::string& name);
     GLuint cubeFor(const std::string& name);
     void restoreState();
@@ -189,6 +192,7 @@ private:
     std::vector<CasterKey> stillCasters_;
     glm::vec2 boxCentre_{0}; // the frame's light box, in lightView_ space
     bool boxValid_ = false;
+    std::vector<glm::vec3> footprints_; // the casters drawn across the box: x, y (lightView_) and radius
     bool shadows_ = true, shadowsOn_ = false, shadowsBroken_ = false;
     double shadowRange_ = 500;
     int shadowSize_ = kShadowSize;

@@ -182,6 +182,41 @@ TEST_F(SceneRendererTest, ShadowsFollowEachFrameWhatMovesAndWhatStands) {
     EXPECT_TRUE(shadowed({1400, 0, -100}));
 }
 
+// A receiver that no caster lies over, seen along the beam, is drawn without the shadow lookup
+// and looks as lit floor does; once a caster moves over it, or stands there, it shadows again.
+TEST_F(SceneRendererTest, OnlyReceiversUnderACasterLookTheShadowUp) {
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    scene.lights.push_back({{0, -1, 0}, 0xFFFFFF, 1, true});
+    auto floorMat = colourMaterial(0xFFFFFF, true);
+    floorMat->ambient = 0.4;
+    floorMat->receivesShadows = true;
+    for (double x : {-200, 200}) { // two floor tiles that cast nothing, as the road's ground
+        auto tile = meshAt(Geometry::box(200, 10, 200), floorMat, {x, -5, 0});
+        tile->castsShadows = false;
+        scene.addChild(tile);
+    }
+    auto boxMat = colourMaterial(0xFF0000, true);
+    boxMat->receivesShadows = false;
+    auto box = meshAt(Geometry::box(60, 60, 60), boxMat, {-200, 100, 0});
+    scene.addChild(box);
+    // Under the box (seen past its side) against the open tile beside it.
+    auto shadowedAt = [&](float x) { return brightness(atWorld({x, 0, 20})) < brightness(atWorld({x + 70, 0, 20})) - 60; };
+    draw();
+    EXPECT_EQ(renderer->stats().shadowedDraws, 1) << "only the tile under the box";
+    EXPECT_TRUE(shadowedAt(-200));
+    EXPECT_FALSE(shadowedAt(200));
+    EXPECT_NEAR(brightness(atWorld({200, 0, 20})), brightness(atWorld({-130, 0, 20})), 3) << "lit floor either way";
+    box->position.x = 200;
+    for (int frame = 0; frame < 6; ++frame) { // moving, then standing
+        SCOPED_TRACE(frame);
+        draw();
+        EXPECT_EQ(renderer->stats().shadowedDraws, 1);
+        EXPECT_TRUE(shadowedAt(200));
+        EXPECT_FALSE(shadowedAt(-200));
+    }
+}
+
 TEST_F(SceneRendererTest, AShadowStandInCastsInsteadOfTheGeometry) {
     camera.position = {0, 300, -300};
     camera.lookAt = {0, 0, 0};
