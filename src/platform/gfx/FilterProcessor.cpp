@@ -128,11 +128,22 @@ FilterProcessor::~FilterProcessor() {
 }
 
 bool FilterProcessor::init(std::string* error) {
-    if (!blur_.build(kVertex, kBlur, error) || !glow_.build(kVertex, kGlow, error) || !bevel_.build(kVertex, kBevel, error) ||
-        !matrix_.build(kVertex, kMatrix, error) || !copy_.build(kVertex, kCopy, error))
+    // The passes behind every screen's buttons and labels; the colour matrix and the copy are
+    // built on first use (a program costs about 2 MB in a software driver, and few screens
+    // use those two).
+    if (!blur_.build(kVertex, kBlur, error) || !glow_.build(kVertex, kGlow, error) || !bevel_.build(kVertex, kBevel, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
+}
+
+bool FilterProcessor::built(ShaderProgram& p, bool& tried, const char* fragment) {
+    if (!tried) {
+        tried = true;
+        std::string error;
+        p.build(kVertex, fragment, &error);
+    }
+    return p.id() != 0;
 }
 
 void FilterProcessor::begin(RenderTarget& dst, const ShaderProgram& p) {
@@ -217,6 +228,7 @@ void FilterProcessor::bevel(const RenderTarget& src, const RenderTarget& blurred
 }
 
 void FilterProcessor::colorMatrix(const RenderTarget& src, RenderTarget& dst, const float m[20]) {
+    if (!built(matrix_, matrixTried_, kMatrix)) return;
     begin(dst, matrix_);
     bindInput(0, src, matrix_, "uSrc");
     // Rows of the 4x5 matrix become columns of the column-major mat4.
@@ -229,6 +241,7 @@ void FilterProcessor::colorMatrix(const RenderTarget& src, RenderTarget& dst, co
 }
 
 void FilterProcessor::copy(const RenderTarget& src, RenderTarget& dst) {
+    if (!built(copy_, copyTried_, kCopy)) return;
     begin(dst, copy_);
     bindInput(0, src, copy_, "uSrc");
     drawFull();

@@ -25,7 +25,8 @@ public:
     void bevel(const RenderTarget& src, const RenderTarget& blurred, RenderTarget& dst, uint32_t highlight,
                double highlightAlpha, uint32_t shadow, double shadowAlpha, double strength, double dx, double dy,
                bool knockout);
-    // A 4x5 colour matrix on straight colour; offsets in 0..255.
+    // A 4x5 colour matrix on straight colour; offsets in 0..255. This pass and the copy are
+    // built on their first use; one that cannot be built leaves dst as it was.
     void colorMatrix(const RenderTarget& src, RenderTarget& dst, const float matrix[20]);
     // Copies src into dst.
     void copy(const RenderTarget& src, RenderTarget& dst);
@@ -34,9 +35,12 @@ private:
     void begin(RenderTarget& dst, const ShaderProgram& p);
     void bindInput(int unit, const RenderTarget& t, const ShaderProgram& p, const char* name);
     void drawFull();
+    // Builds the pass once, on its first use; false when it does not build here.
+    bool built(ShaderProgram& p, bool& tried, const char* fragment);
 
     Renderer& renderer_;
     ShaderProgram blur_, glow_, bevel_, matrix_, copy_;
+    bool matrixTried_ = false, copyTried_ = false;
     unsigned vao_ = 0;
 };
 

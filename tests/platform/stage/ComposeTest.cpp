@@ -7,6 +7,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/display/BevelFilter.h"
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -202,6 +203,21 @@ TEST_F(ComposeTest, BevelLightsTopEdgesAndShadesBottomOnes) {
     ASSERT_GT(greens, 10);
     ASSERT_GT(reds, 10);
     EXPECT_LT(greenY / greens, redY / reds);
+}
+
+TEST_F(ComposeTest, ColorMatrixPassIsBuiltOnItsFirstUse) {
+    // Red and blue swapped: white text stays white, a red one turns blue over the blue stage.
+    ColorMatrixFilter::Matrix swap = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    auto caption = label("HHH", 60, 0xFF0000, {ColorMatrixFilter::make(swap)});
+    caption->setX(100);
+    caption->setY(100);
+    frame->classic()->addChild(caption);
+    compose();
+    Rect r = caption->getBounds(nullptr);
+    EXPECT_EQ(shot.count(r, [](Px c) { return c.r > 150; }), 0) << "the matrix never ran";
+    frame->setBackgroundColor(0x000000);
+    compose();
+    EXPECT_GT(shot.count(r, [](Px c) { return c.b > 200 && c.r < 50; }), 50);
 }
 
 TEST_F(ComposeTest, FilterAndTextCachesRebuildOnlyOnChange) {
