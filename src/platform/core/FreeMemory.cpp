@@ -1,5 +1,7 @@
 #include "platform/core/FreeMemory.h"
 
+// Any C library header names the library: before one, __GLIBC__ is not defined yet.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
