@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "Config.h"
+#include "RequireAssets.h"
 #include "CourseSettings.h"
 #include "game/Game.h"
 #include "game/HeadlessRun.h"
@@ -281,7 +282,7 @@ TEST_F(CourseBuildTest, LooseFilesBuildTheSameCourseAsItsZip) {
     const char* assetsEnv = std::getenv("TORVEX_ASSET_DIR");
     const char* sourceEnv = std::getenv("TORVEX_SOURCE_DIR");
     const std::string assets = assetsEnv ? assetsEnv : "", source = sourceEnv ? sourceEnv : ".";
-    if (!std::filesystem::exists(assets + "/d05.zip")) GTEST_SKIP() << "no built course zips";
+    if (!std::filesystem::exists(assets + "/d05.zip")) TORVEX_REQUIRE_ASSETS("no built course zips");
     std::string error;
     ASSERT_TRUE(CourseSettings::load(assets + "/level_config.xml", &error)) << error;
     const auto shipped = LevelData::getLevelByID("D05");
