@@ -43,10 +43,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     template <class T>
-    std::shared_ptr<T> panel() {
-        auto* layer = TorvexBrovik::uiLayer();
-        return layer ? std::dynamic_pointer_cast<T>(layer->panel()) : nullptr;
-    }
+    std::shared_ptr<T> panel() { return shownPanel<T>(); }
     bool menuUp() {
         return game->until([&] { return panel<PanelMenu>() && panel<PanelMenu>()->btnPlay->alpha() > 0.99; }, 300);
     }

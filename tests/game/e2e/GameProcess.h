@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TorvexBrovik.h"
+#include "UILayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/InputEvents.h"
 #include "platform/display/DisplayObject.h"
@@ -27,6 +28,13 @@
 // the offscreen window and the shipped assets. Input goes in as the window delivers it
 // (pointer and key events at screen coordinates); frames are stepped by the caller.
 // One per process: the game's class-wide state is made once.
+// The screen the layer shows now as T, or null while another screen (or none) is up.
+template <class T>
+std::shared_ptr<T> shownPanel() {
+    auto* layer = TorvexBrovik::uiLayer();
+    return layer ? std::dynamic_pointer_cast<T>(layer->panel()) : nullptr;
+}
+
 class GameProcess {
 public:
     GameProcess(const std::string& dataDir, int width = 800, int height = 480, const std::string& platform = "Linux") {

@@ -62,10 +62,7 @@ protected:
     }
 
     template <class T>
-    std::shared_ptr<T> panel() {
-        auto* layer = TorvexBrovik::uiLayer();
-        return layer ? std::dynamic_pointer_cast<T>(layer->panel()) : nullptr;
-    }
+    std::shared_ptr<T> panel() { return shownPanel<T>(); }
     GameController* run() { return panel<GameController>().get(); }
     GameHud* hud() { return run() ? dynamic_cast<GameHud*>(run()->hud()) : nullptr; }
     template <class T>
