@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/KeyCodes.h"
 
 namespace plat {
@@ -20,6 +21,7 @@ namespace plat {
 Application* Application::current_ = nullptr;
 
 Application::Application(Options options) : options_(std::move(options)) {
+    FreeMemory::returnPromptly();
     platformName_ = options_.resolvedPlatformName();
     width_ = options_.width;
     height_ = options_.height;

@@ -9,6 +9,9 @@ namespace plat {
 class FreeMemory {
 public:
     static void giveBack();
+    // From now on each thread's pool shrinks as soon as its free top passes 2 MB. Called once,
+    // at start-up, before any worker thread runs.
+    static void returnPromptly();
 };
 
 } // namespace plat
