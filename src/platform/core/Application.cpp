@@ -36,6 +36,7 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    if (drawnBefore_ && gl_ && SDL_GL_GetCurrentContext() == gl_) glDeleteSync(drawnBefore_);
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
     // The video subsystem stays up until the process ends: quitting it unloads the GL driver,
@@ -91,6 +92,21 @@ bool Application::init(std::string* error) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     glViewport(0, 0, width_, height_);
     return true;
+}
+
+void Application::holdOneFrameInFlight() {
+    // A software GL driver draws on worker threads while the next frame is being built, and
+    // gives every batch of drawing still queued its own working memory, which it keeps for
+    // reuse for good. Left to run ahead, the loop queued several frames at the main menu
+    // (about 24 MB held); a GPU's driver bounds this itself. The next frame waits until the
+    // one before this has been drawn, so building a frame still overlaps drawing the last.
+    if (SDL_GL_GetCurrentContext() != gl_) return;
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (drawnBefore_) {
+        glClientWaitSync(drawnBefore_, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(drawnBefore_);
+    }
+    drawnBefore_ = drawn;
 }
 
 void Application::followDrawableSize() {
@@ -245,7 +261,10 @@ void Application::step() {
     bool last = quitRequested_ || quitAfterFrame_ || (options_.frames >= 0 && frame_ >= options_.frames);
     if (last && !options_.screenshotFile.empty()) screenshot(options_.screenshotFile);
     // A frame that drew nothing new is not presented: the front buffer still shows the last one.
-    if (window_ && !keepLastFrame_) SDL_GL_SwapWindow(window_);
+    if (window_ && !keepLastFrame_) {
+        holdOneFrameInFlight();
+        SDL_GL_SwapWindow(window_);
+    }
     lastFrameWorkMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count();
     if (last) quitRequested_ = true;
 }

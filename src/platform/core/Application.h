@@ -1,4 +1,5 @@
 #pragma once
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <functional>
@@ -91,6 +92,7 @@ private:
     void playScript();
     void pace();
     bool screenshot(const std::string& path);
+    void holdOneFrameInFlight();
 
     static Application* current_;
     Options options_;
@@ -102,6 +104,7 @@ private:
     std::function<bool(const std::string&, std::string*)> screenshotWriter_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
+    GLsync drawnBefore_ = nullptr; // passes when the frame before this one is drawn
     bool sdlStarted_ = false;
     int width_ = 800;
     int height_ = 480;
