@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/Renderer.h"
-#include "platform/gfx/TextureCache.h"
+#include "platform/hud/FontPageTextures.h"
 #include "platform/text/BitmapFontRegistry.h"
 #include "platform/text/DeviceFonts.h"
 
@@ -115,11 +115,10 @@ void HudTextField::draw(Renderer& r, const Matrix2D& m, double alpha) {
         ct.redMultiplier = ((color_ >> 16) & 0xFF) / 255.0;
         ct.greenMultiplier = ((color_ >> 8) & 0xFF) / 255.0;
         ct.blueMultiplier = (color_ & 0xFF) / 255.0;
-        const auto& pages = font_->pages();
         // Held here: a texture must outlive the batch that draws from it.
-        if (pageTextures_.size() != pages.size()) {
+        if (pageTextures_.size() != font_->pageCount()) {
             pageTextures_.clear();
-            for (auto& p : pages) pageTextures_.push_back(TextureCache::get(p));
+            for (size_t i = 0; i < font_->pageCount(); ++i) pageTextures_.push_back(FontPageTextures::get(font_, i));
         }
         for (auto& q : bitmapLayout_.quads) {
             if (q.page < 0 || static_cast<size_t>(q.page) >= pageTextures_.size()) continue;

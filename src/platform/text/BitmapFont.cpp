@@ -196,6 +196,7 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptorPath, 
     }
     const std::filesystem::path folder = std::filesystem::path(descriptorPath).parent_path();
     std::vector<ImagePtr> pages;
+    std::vector<std::vector<uint8_t>> files;
     for (const std::string& file : metrics->pageFiles()) {
         if (!safePageName(file)) {
             err = "bitmap font: page file \"" + file + "\" must be a plain name beside " + descriptorPath;
@@ -214,10 +215,25 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& descriptorPath, 
             return nullptr;
         }
         pages.push_back(std::move(picture));
+        files.push_back(std::move(bytes));
     }
+    // Decoded here to check the glyphs against the pages, then let go: the texture that draws
+    // a page is the only lasting copy of its pixels.
     auto font = parse(text, std::move(pages), &err);
-    if (!font) err += " (" + descriptorPath + ")";
+    if (!font) {
+        err += " (" + descriptorPath + ")";
+        return nullptr;
+    }
+    font->_pages.clear();
+    font->_pageBytes = std::move(files);
     return font;
+}
+
+ImagePtr BitmapFont::page(size_t index) const {
+    if (index < _pages.size()) return _pages[index];
+    if (!_pages.empty() || index >= _pageBytes.size()) return nullptr;
+    std::string error;
+    return ImageCodec::decode(_pageBytes[index], &error);
 }
 
 const BitmapGlyph* BitmapFont::glyph(char32_t c) const {

@@ -57,12 +57,13 @@ struct BitmapTextLayout {
 // An AngelCode BMFont (XML form) with its page pictures.
 class BitmapFont {
 public:
-    // Parses the descriptor. `pages` are the page pictures in page-id order; they may be left
-    // empty to parse metrics only (pageFiles() names the files to load). On failure returns null
-    // and sets *error to a message.
+    // Parses the descriptor. `pages` are the page pictures in page-id order, held by the font;
+    // they may be left empty to parse metrics only (pageFiles() names the files to load). On
+    // failure returns null and sets *error to a message.
     static std::shared_ptr<BitmapFont> parse(std::string_view xml, std::vector<ImagePtr> pages, std::string* error);
     // Reads a descriptor file and its page pictures (PNG or JPEG), which must lie in the
-    // descriptor's folder or below it. On failure returns null and sets *error.
+    // descriptor's folder or below it. On failure returns null and sets *error. The font keeps
+    // the pages' files, not their pixels: a page is decoded again whenever page() is asked.
     static std::shared_ptr<BitmapFont> load(const std::string& descriptorPath, std::string* error);
 
     const std::string& face() const { return _face; }
@@ -70,7 +71,11 @@ public:
     float lineHeight() const { return _lineHeight; }
     float base() const { return _base; }
     const std::vector<std::string>& pageFiles() const { return _pageFiles; }
-    const std::vector<ImagePtr>& pages() const { return _pages; }
+    // The pages there are pictures of: none for a font parsed for its metrics only.
+    size_t pageCount() const { return _pages.empty() ? _pageBytes.size() : _pages.size(); }
+    // The picture of a page; null beyond pageCount(). A loaded font decodes it from its file
+    // on each call: whoever draws it keeps the picture or its texture.
+    ImagePtr page(size_t index) const;
 
     const BitmapGlyph* glyph(char32_t c) const;
     // Extra advance (native pixels) when `second` follows `first`.
@@ -87,6 +92,7 @@ private:
     float _base = 0.0f;
     std::vector<std::string> _pageFiles;
     std::vector<ImagePtr> _pages;
+    std::vector<std::vector<uint8_t>> _pageBytes; // the page files of a loaded font
     std::unordered_map<char32_t, BitmapGlyph> _glyphs;
     std::map<std::pair<char32_t, char32_t>, int> _kerning;
 };

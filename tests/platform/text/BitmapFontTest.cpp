@@ -253,8 +253,13 @@ TEST_F(BitmapFontFiles, LoadsTheDescriptorWithItsPage) {
     std::string error;
     auto font = BitmapFont::load(writeDescriptor("digits_0.png"), &error);
     ASSERT_TRUE(font) << error;
-    ASSERT_EQ(font->pages().size(), 1u);
-    EXPECT_EQ(font->pages()[0]->width, 64);
+    ASSERT_EQ(font->pageCount(), 1u);
+    // The page is kept as its file and decoded afresh for whoever draws it.
+    auto page = font->page(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 64);
+    EXPECT_NE(font->page(0), page);
+    EXPECT_EQ(font->page(1), nullptr);
 }
 
 TEST_F(BitmapFontFiles, RefusesPagesOutsideItsFolderAndReportsMissingOnes) {
