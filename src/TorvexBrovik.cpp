@@ -153,7 +153,18 @@ void TorvexBrovik::resetForTests() {
 }
 
 void TorvexBrovik::showBackground(bool visible) {
-    if (background_) background_->setVisible(visible);
+    if (!background_) return;
+    background_->setVisible(visible);
+    // Behind a run or the vehicle select the picture and its texture (1.5 MB each at 800x480)
+    // are let go, and made again from the file when a screen shows it. Its scale stays.
+    if (!visible)
+        background_->setBitmapData(nullptr);
+    else if (!background_->bitmapData())
+        background_->setBitmapData(startPicture());
+}
+
+plat::ImagePtr TorvexBrovik::startPicture() const {
+    return fitPicture(readStartPicture(backgroundDir_), static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
 }
 
 void TorvexBrovik::drawCommonBg(plat::Sprite& sprite, double w, double h) {
@@ -203,8 +214,8 @@ void TorvexBrovik::init(bool mute) {
         setScreenSize(app->width(), app->height());
 
     const std::string assetsDir = app ? app->options().resolvedAssetsDir() : plat::Options{}.resolvedAssetsDir();
-    background_ = plat::Bitmap::create(
-        fitPicture(readStartPicture(assetsDir), static_cast<int>(screenWidth()), static_cast<int>(screenHeight())), true);
+    backgroundDir_ = assetsDir;
+    background_ = plat::Bitmap::create(startPicture(), true);
     if (background_->bitmapData()) {
         background_->setWidth(screenWidth());
         background_->setHeight(screenHeight());

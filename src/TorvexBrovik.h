@@ -47,6 +47,7 @@ public:
     // Screen size and scale factor (init does this from the stage; tests call it directly).
     static void setScreenSize(double w, double h);
 
+    // Hidden, the start picture is not kept.
     void showBackground(bool visible);
     // Gives the sprite an invisible fill of (0, 0, w, h): it gets that size and takes pointer
     // input over the whole rectangle (touches there still reach the layers below).
@@ -93,7 +94,10 @@ private:
     bool mute_ = false;
     bool started_ = false;
     std::string startupError_;
+    plat::ImagePtr startPicture() const;
+
     plat::BitmapPtr background_;
+    std::string backgroundDir_;
     std::shared_ptr<StdLabel> errorLabel_;
     std::unique_ptr<Persistent> persistent_;
     std::shared_ptr<UILayer> uiLayer_;
