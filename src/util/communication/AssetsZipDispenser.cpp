@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/FreeMemory.h"
+#include "platform/gfx/TextureAtlas.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/net/UrlLoader.h"
@@ -14,15 +15,22 @@
 
 namespace {
 
-// A picture is held as its file until it is first asked for, then decoded once and kept: most
-// pictures serve one screen or one environment, and decoded they take twelve times the room.
-// A 3D texture's picture keeps its file: the driver holds the texture, and the decoded copy
-// lives only for the upload.
+// A picture is held as its file until it is first asked for: most pictures serve one screen or
+// one environment, and decoded they take twelve times the room. Decoded, a small picture is
+// kept (it lives in the renderer's shared atlas for good anyway); a large one only as long as
+// somebody shows it, and is decoded again from its file when a screen wants it back. A 3D
+// texture's picture keeps its file: the driver holds the texture, and the decoded copy lives
+// only for the upload.
 struct Asset {
     plat::ImagePtr picture;
+    std::weak_ptr<const plat::Image> shown; // a large picture that some screen holds
     std::shared_ptr<const std::vector<uint8_t>> file;
     AssetsZipDispenser::ModelBytes model;
 };
+
+bool largePicture(const plat::Image& picture) {
+    return picture.width > plat::TextureAtlas::MAX_PICTURE || picture.height > plat::TextureAtlas::MAX_PICTURE;
+}
 
 // Every picture is decoded at once in the background, on as many threads as help.
 int decodeThreads() { return std::clamp(int(std::thread::hardware_concurrency()), 3, 8); }
@@ -126,7 +134,7 @@ void AssetsZipDispenser::loadZip(const std::string& path) {
 
 void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string& bytes) {
     State& s = state();
-    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), nullptr, nullptr};
+    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), {}, nullptr, nullptr};
 
     std::string error;
     auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
@@ -140,7 +148,7 @@ void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string&
         if (kind == Kind::None) continue; // e.g. the copy of the course settings
         std::string name = baseName(entry.name);
         if (kind == Kind::Model) {
-            s.assets[name] = Asset{nullptr, nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes))};
+            s.assets[name] = Asset{nullptr, {}, nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes))};
             continue;
         }
         ++s.picturesFound;
@@ -154,7 +162,7 @@ void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string&
                 State& st = state();
                 std::string base = baseName(result.label);
                 if (result.ok) {
-                    st.assets[base] = Asset{nullptr, file, nullptr};
+                    st.assets[base] = Asset{nullptr, {}, file, nullptr};
                 } else {
                     Debug::print("AssetsZipDispenser - Unable to decode " + result.label + ": " + result.error, "FF3333");
                 }
@@ -184,37 +192,53 @@ void AssetsZipDispenser::completionTest() {
     s.notifier.complete.emit();
 }
 
-plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, bool keep) {
+plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, Keep keep) {
     State& s = state();
     auto it = s.assets.find(name);
     if (it == s.assets.end()) return nullptr;
     Asset& a = it->second;
     if (a.picture || !a.file) return a.picture;
+    if (plat::ImagePtr live = a.shown.lock()) {
+        if (keep == Keep::Always) a.picture = live, a.file.reset();
+        return live;
+    }
     std::string error;
     plat::ImagePtr picture = plat::ImageCodec::decode(*a.file, &error);
-    if (!picture) Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
-    if (keep) {
+    if (!picture) {
+        Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
+        return nullptr;
+    }
+    if (keep == Keep::Always || (keep == Keep::WhileLarge && !largePicture(*picture))) {
         a.picture = picture;
         a.file.reset();
+    } else if (keep == Keep::WhileLarge) {
+        a.shown = picture;
     }
     return picture;
 }
 
 plat::ImagePtr AssetsZipDispenser::getBitmapData(const std::string& name) {
     State& s = state();
-    if (plat::ImagePtr picture = pictureOf(name, true)) return picture;
+    if (plat::ImagePtr picture = pictureOf(name, Keep::WhileLarge)) return picture;
     auto err = s.assets.find(FALLBACK_NAME);
     if (err != s.assets.end() && err->second.picture) return err->second.picture;
     return s.looseFallback;
 }
 
-plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) { return plat::Bitmap::create(pictureOf(name, true), true); }
+plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) {
+    return plat::Bitmap::create(pictureOf(name, Keep::WhileLarge), true);
+}
 
-plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name, false); }
+plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name, Keep::Never); }
 
 CubeTextureFaces AssetsZipDispenser::getCubeTexture(const std::string& name) {
-    plat::ImagePtr side = getBitmapData(name + "_side");
-    plat::ImagePtr top = getBitmapData(name + "_top");
+    // Kept: the 3D view asks for its cube again every frame and knows it by its faces.
+    auto face = [](const std::string& n) {
+        plat::ImagePtr picture = pictureOf(n, Keep::Always);
+        return picture ? picture : getBitmapData(FALLBACK_NAME);
+    };
+    plat::ImagePtr side = face(name + "_side");
+    plat::ImagePtr top = face(name + "_top");
     return CubeTextureFaces{{side, side, top, top, side, side}};
 }
 

@@ -14,9 +14,11 @@
 //
 // loadZip reads the zip once: model files (".bin") are stored as they are met, pictures
 // (".png", ".jpg") are all decoded together in the background, and "complete" is sent when the
-// last of them is done. A picture is kept as its file and decoded again, once, when it is first
-// handed out for 2D drawing; 3D textures are decoded for their upload only. A picture that cannot be decoded is traced and counted as done without
-// a picture, so loading still completes; a zip that cannot be loaded or read is traced and sends
+// last of them is done. A picture is kept as its file and decoded again when it is handed out
+// for 2D drawing: a small one once and for good, a large one (beyond the renderer's atlas) for
+// as long as somebody holds it. 3D textures are decoded for their upload only, cube faces once
+// and for good. A picture that cannot be decoded is traced and counted as done without a
+// picture, so loading still completes; a zip that cannot be loaded or read is traced and sends
 // "failed" with the reason instead of "complete".
 //
 // Needs GameServices' scheduler and URL service.
@@ -63,9 +65,12 @@ private:
     struct State;
     static std::unique_ptr<State>& slot();
     static State& state();
-    // The stored picture, decoded on its first request and kept when keep is set (its file is
-    // let go then); null when none is stored.
-    static plat::ImagePtr pictureOf(const std::string& name, bool keep);
+    // How long a decoded picture stays: for good (its file is let go then), while somebody holds
+    // it if it is large (else for good), or not at all.
+    enum class Keep { Always, WhileLarge, Never };
+    // The stored picture, decoded when nobody holds it; null when none is stored or it cannot
+    // be decoded.
+    static plat::ImagePtr pictureOf(const std::string& name, Keep keep);
     static void onZipLoaded(const std::string& path, const std::string& bytes);
     static void fail(const std::string& message);
     static void completionTest();

@@ -126,6 +126,26 @@ TEST_F(AssetsZipDispenserTest, TexturePicturesAreNotKeptDecoded) {
     EXPECT_EQ(AssetsZipDispenser::getBitmapData("ground"), kept);
 }
 
+TEST_F(AssetsZipDispenserTest, LargePicturesStayDecodedOnlyWhileShown) {
+    // Wider than the renderer's shared atlas takes: a screen's backdrop, a popup's panel.
+    load({{"gfx/panel.png", png(300, 2, 0xFF0000FF)}, {"gfx/sky_side.png", png(300, 300, 0xFF00FF00)},
+          {"gfx/sky_top.png", png(300, 300, 0xFFFFFFFF)}});
+    plat::ImagePtr shown = AssetsZipDispenser::getBitmapData("panel");
+    ASSERT_EQ(shown->width, 300);
+    EXPECT_EQ(AssetsZipDispenser::getBitmap("panel")->bitmapData(), shown) << "two screens, two copies";
+    EXPECT_EQ(AssetsZipDispenser::get3DTexture("panel"), shown);
+    std::weak_ptr<const plat::Image> gone = shown;
+    shown.reset();
+    EXPECT_TRUE(gone.expired()) << "the store kept a large picture nobody shows";
+    plat::ImagePtr again = AssetsZipDispenser::getBitmapData("panel");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->argb(299, 1), 0xFF0000FFu);
+    // A sky's faces are asked for every frame: they stay however large they are.
+    std::weak_ptr<const plat::Image> side = AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosX];
+    EXPECT_FALSE(side.expired());
+    EXPECT_EQ(AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosY]->argb(0, 0), 0xFFFFFFFFu);
+}
+
 TEST_F(AssetsZipDispenserTest, MissingNamesGiveTheFallback) {
     load({{"gfx/sky_side.png", png(8, 8, 0xFF0000FF)}, {"gfx/red.png", png(1, 1, 0xFFFF0000)}});
     expectFallback(AssetsZipDispenser::getBitmapData("never stored"));
