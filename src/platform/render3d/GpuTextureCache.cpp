@@ -74,7 +74,15 @@ GLuint GpuTextureCache::upload(const Image& image) {
     return id;
 }
 
-GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
+void GpuTextureCache::makeLevels(CubeEntry& entry) {
+    glBindTexture(GL_TEXTURE_CUBE_MAP, entry.id);
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    // As for flat textures: the nearest level, filtered (reflections on rippled water look alike).
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    entry.mipmapped = true;
+}
+
+GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmapped) {
     for (const auto& f : faces)
         if (!usable(f)) return 0;
     // GL wants square faces of one size.
@@ -85,7 +93,10 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
     if (it != cubes_.end()) {
         bool same = true;
         for (size_t i = 0; i < 6; ++i) same = same && it->second.faces[i].lock() == faces[i];
-        if (same) return it->second.id;
+        if (same) {
+            if (mipmapped && !it->second.mipmapped) makeLevels(it->second);
+            return it->second.id;
+        }
         deleteTexture(it->second.id);
         cubes_.erase(it);
     }
@@ -100,14 +111,13 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
                      GL_UNSIGNED_BYTE, pre.data());
         entry.faces[i] = faces[i];
     }
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
-    // As for flat textures: the nearest level, filtered (reflections on rippled water look alike).
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     entry.id = id;
+    if (mipmapped) makeLevels(entry);
     cubes_[faces[0].get()] = entry;
     return id;
 }

@@ -31,8 +31,10 @@ public:
     // picture, which may go as soon as this returns. 0 until then.
     GLuint named(const std::string& name, const std::function<ImagePtr()>& picture);
     // A cube texture of six pictures (+x, -x, +y, -y, +z, -z); 0 when any is missing or the
-    // faces are not squares of one size (GL cannot hold anything else).
-    GLuint cube(const std::array<ImagePtr, 6>& faces);
+    // faces are not squares of one size (GL cannot hold anything else). Its smaller levels
+    // are made once one caller asks for them (a reflection shrinks it; a sky box does not,
+    // and a third more memory is spared while none does).
+    GLuint cube(const std::array<ImagePtr, 6>& faces, bool mipmapped);
     // Whether the 2D texture has wholly transparent texels, which a drawing may have to leave out.
     bool hasClearTexels(GLuint id) const { return clearTexels_.count(id) != 0; }
 
@@ -50,7 +52,9 @@ private:
     struct CubeEntry {
         std::array<std::weak_ptr<const Image>, 6> faces;
         GLuint id = 0;
+        bool mipmapped = false;
     };
+    static void makeLevels(CubeEntry& entry);
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
     std::map<std::string, GLuint> named_;

@@ -462,12 +462,15 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     return id;
 }
 
-GLuint SceneRenderer::cubeFor(const std::string& name) {
+GLuint SceneRenderer::cubeFor(const std::string& name, bool mipmapped) {
     if (name.empty() || !cubes_) return 0;
-    auto it = frameCubes_.find(name);
+    // A sky and a reflection of one name share the texture, which gains its smaller levels
+    // when the reflection first asks.
+    const std::string key = mipmapped ? name + "\n" : name;
+    auto it = frameCubes_.find(key);
     if (it != frameCubes_.end()) return it->second;
-    GLuint id = texCache_.cube(cubes_(name));
-    frameCubes_[name] = id;
+    GLuint id = texCache_.cube(cubes_(name), mipmapped);
+    frameCubes_[key] = id;
     return id;
 }
 
@@ -813,7 +816,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     const bool lit = m.lit && (light || point);
     const bool fog = m.fog && scene.fog.enabled;
     const GLuint tex = textureFor(m.textureName);
-    const GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap) : 0;
+    const GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap, true) : 0;
     const scene::WaterMethod* water = m.water ? &*m.water : nullptr;
     const GLuint normals = water ? textureFor(water->normalMap) : 0;
 
@@ -960,7 +963,8 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    const GLuint sky = cubeFor(scene.skyBox);
+    // The sky is only ever enlarged on screen: it needs no smaller levels of its own.
+    const GLuint sky = cubeFor(scene.skyBox, false);
     if (!sky && scene.fog.enabled) {
         // No sky to show: the fog's colour stands in for it, as far away things fade into it.
         const glm::vec3 c = rgb(scene.fog.color);

@@ -154,7 +154,7 @@ private:
     void drawItem(const Item& item, const scene::Scene& scene);
     bool mayBeShadowed(const Item& item) const;
     GLuint textureFor(const std::string& name);
-    GLuint cubeFor(const std::string& name);
+    GLuint cubeFor(const std::string& name, bool mipmapped);
     void restoreState();
 
     bool ready_ = false;

@@ -663,3 +663,30 @@ TEST_F(SceneRendererTest, RendererOutlivingTheContextFreesNothingWithoutIt) {
     app.reset(); // the context goes first, as at process exit
     renderer.reset();
 }
+
+// A cube is made without smaller levels for a sky box and gains them once a reflection asks,
+// in the same texture; a reflection asking first gets them at once.
+TEST_F(SceneRendererTest, CubeGainsSmallerLevelsWhenAReflectionAsks) {
+    std::array<ImagePtr, 6> faces;
+    for (auto& f : faces) f = std::make_shared<Image>(8, 8, 0xFF336699);
+    auto minFilter = [](GLuint id) {
+        GLint v = 0;
+        glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+        glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, &v);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        return v;
+    };
+    render3d::GpuTextureCache cache;
+    const GLuint sky = cache.cube(faces, false);
+    ASSERT_NE(sky, 0u);
+    EXPECT_EQ(minFilter(sky), GL_LINEAR);
+    EXPECT_EQ(cache.cube(faces, true), sky);
+    EXPECT_EQ(minFilter(sky), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(cache.cube(faces, false), sky) << "and keeps them";
+    EXPECT_EQ(minFilter(sky), GL_LINEAR_MIPMAP_NEAREST);
+
+    std::array<ImagePtr, 6> other;
+    for (auto& f : other) f = std::make_shared<Image>(8, 8, 0xFF993366);
+    EXPECT_EQ(minFilter(cache.cube(other, true)), GL_LINEAR_MIPMAP_NEAREST);
+    cache.clear();
+}
