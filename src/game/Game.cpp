@@ -118,6 +118,8 @@ void Game::makeView() {
                 if (VehicleMeshBuilder* builder = vehicle->meshBuilder()) return builder->getShineFaces();
         return AssetsZipDispenser::getCubeTexture(name).faces;
     });
+    // The store's cubes never change: the view asks for each once and keeps only its texture.
+    view->setFixedCubes([](const std::string& name) { return name != VehicleMeshBuilder::SHINE_CUBE; });
     _view = std::move(view);
 }
 

@@ -138,6 +138,7 @@ void Box3dCar::renderView(plat::Renderer& r) {
             if (name == VehicleMeshBuilder::SHINE_CUBE && _vehicleMeshBuilder) return _vehicleMeshBuilder->getShineFaces();
             return AssetsZipDispenser::getCubeTexture(name).faces;
         });
+        _renderer->setFixedCubes([](const std::string& name) { return name != VehicleMeshBuilder::SHINE_CUBE; });
     }
     const int w = r.targetWidth(), h = r.targetHeight();
     // The backdrop is resampled to the screen once and drawn pixel for pixel from a texture

@@ -82,13 +82,51 @@ void GpuTextureCache::makeLevels(CubeEntry& entry) {
     entry.mipmapped = true;
 }
 
-GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmapped) {
+bool GpuTextureCache::cubeFaces(const std::array<ImagePtr, 6>& faces) {
     for (const auto& f : faces)
-        if (!usable(f)) return 0;
+        if (!usable(f)) return false;
     // GL wants square faces of one size.
     const int side = faces[0]->width;
     for (const auto& f : faces)
-        if (f->width != side || f->height != side) return 0;
+        if (f->width != side || f->height != side) return false;
+    return true;
+}
+
+GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces) {
+    if (!cubeFaces(faces)) return 0;
+    const int side = faces[0]->width;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < 6; ++i) {
+        auto pre = premultiplied(*faces[i]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, side, side, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pre.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+GLuint GpuTextureCache::namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces,
+                                  bool mipmapped) {
+    auto it = namedCubes_.find(name);
+    if (it == namedCubes_.end()) {
+        CubeEntry entry;
+        entry.id = faces ? uploadCube(faces()) : 0;
+        if (!entry.id) return 0;
+        it = namedCubes_.emplace(name, entry).first;
+    }
+    if (mipmapped && !it->second.mipmapped) makeLevels(it->second);
+    return it->second.id;
+}
+
+GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmapped) {
+    if (!cubeFaces(faces)) return 0;
     auto it = cubes_.find(faces[0].get());
     if (it != cubes_.end()) {
         bool same = true;
@@ -100,22 +138,10 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmappe
         deleteTexture(it->second.id);
         cubes_.erase(it);
     }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLuint id = uploadCube(faces);
+    if (!id) return 0;
     CubeEntry entry;
-    for (size_t i = 0; i < 6; ++i) {
-        auto pre = premultiplied(*faces[i]);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, side, side, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pre.data());
-        entry.faces[i] = faces[i];
-    }
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    for (size_t i = 0; i < 6; ++i) entry.faces[i] = faces[i];
     entry.id = id;
     if (mipmapped) makeLevels(entry);
     cubes_[faces[0].get()] = entry;
@@ -148,6 +174,8 @@ void GpuTextureCache::clear() {
     for (auto& [k, e] : textures_) deleteTexture(e.id);
     for (auto& [k, e] : cubes_) deleteTexture(e.id);
     for (auto& [k, id] : named_) deleteTexture(id);
+    for (auto& [k, e] : namedCubes_) deleteTexture(e.id);
+    namedCubes_.clear();
     named_.clear();
     textures_.clear();
     cubes_.clear();

@@ -35,12 +35,15 @@ public:
     // are made once one caller asks for them (a reflection shrinks it; a sky box does not,
     // and a third more memory is spared while none does).
     GLuint cube(const std::array<ImagePtr, 6>& faces, bool mipmapped);
+    // The cube known by name, as named() for 2D textures: made from faces() on the first call
+    // that gives six usable faces, which may go as soon as this returns. 0 until then.
+    GLuint namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces, bool mipmapped);
     // Whether the 2D texture has wholly transparent texels, which a drawing may have to leave out.
     bool hasClearTexels(GLuint id) const { return clearTexels_.count(id) != 0; }
 
     void prune();
     void clear();
-    size_t size() const { return textures_.size() + cubes_.size() + named_.size(); }
+    size_t size() const { return textures_.size() + cubes_.size() + named_.size() + namedCubes_.size(); }
 
 private:
     // Uploads the picture as a new texture (bound), noting whether it has clear texels.
@@ -55,6 +58,10 @@ private:
         bool mipmapped = false;
     };
     static void makeLevels(CubeEntry& entry);
+    static bool cubeFaces(const std::array<ImagePtr, 6>& faces);
+    // Uploads six usable square faces of one size as a new cube without smaller levels; 0 otherwise.
+    static GLuint uploadCube(const std::array<ImagePtr, 6>& faces);
+    std::map<std::string, CubeEntry> namedCubes_;
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
     std::map<std::string, GLuint> named_;

@@ -469,7 +469,8 @@ GLuint SceneRenderer::cubeFor(const std::string& name, bool mipmapped) {
     const std::string key = mipmapped ? name + "\n" : name;
     auto it = frameCubes_.find(key);
     if (it != frameCubes_.end()) return it->second;
-    GLuint id = texCache_.cube(cubes_(name), mipmapped);
+    GLuint id = fixedCubes_ && fixedCubes_(name) ? texCache_.namedCube(name, [&] { return cubes_(name); }, mipmapped)
+                                                 : texCache_.cube(cubes_(name), mipmapped);
     frameCubes_[key] = id;
     return id;
 }

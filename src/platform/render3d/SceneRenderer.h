@@ -76,6 +76,9 @@ public:
 
     void setTextureSource(TextureSource source) { textures_ = std::move(source); }
     void setCubeSource(CubeSource source) { cubes_ = std::move(source); }
+    // Cube names whose pictures never change (a course's sky): each is asked of the source once,
+    // and its pictures may go once uploaded. Others are asked for every frame.
+    void setFixedCubes(std::function<bool(const std::string&)> fixed) { fixedCubes_ = std::move(fixed); }
     // Shadows on or off (on by default); the half size of the shadowed square in world units.
     void setShadows(bool on) { shadows_ = on; }
     void setShadowRange(double halfSize) { shadowRange_ = halfSize > 1 ? halfSize : 1; }
@@ -200,6 +203,7 @@ private:
     glm::mat4 shadowMatrix_{1};
     TextureSource textures_;
     CubeSource cubes_;
+    std::function<bool(const std::string&)> fixedCubes_;
     GpuMeshCache meshes_;
     GpuTextureCache texCache_;
     std::shared_ptr<scene::Geometry> quad_; // billboards

@@ -198,17 +198,14 @@ plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, Keep keep)
     if (it == s.assets.end()) return nullptr;
     Asset& a = it->second;
     if (a.picture || !a.file) return a.picture;
-    if (plat::ImagePtr live = a.shown.lock()) {
-        if (keep == Keep::Always) a.picture = live, a.file.reset();
-        return live;
-    }
+    if (plat::ImagePtr live = a.shown.lock()) return live;
     std::string error;
     plat::ImagePtr picture = plat::ImageCodec::decode(*a.file, &error);
     if (!picture) {
         Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
         return nullptr;
     }
-    if (keep == Keep::Always || (keep == Keep::WhileLarge && !largePicture(*picture))) {
+    if (keep == Keep::WhileLarge && !largePicture(*picture)) {
         a.picture = picture;
         a.file.reset();
     } else if (keep == Keep::WhileLarge) {
@@ -232,9 +229,9 @@ plat::BitmapPtr AssetsZipDispenser::getBitmap(const std::string& name) {
 plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { return pictureOf(name, Keep::Never); }
 
 CubeTextureFaces AssetsZipDispenser::getCubeTexture(const std::string& name) {
-    // Kept: the 3D view asks for its cube again every frame and knows it by its faces.
+    // As other pictures: the 3D view asks for a store's cube once and keeps its texture.
     auto face = [](const std::string& n) {
-        plat::ImagePtr picture = pictureOf(n, Keep::Always);
+        plat::ImagePtr picture = pictureOf(n, Keep::WhileLarge);
         return picture ? picture : getBitmapData(FALLBACK_NAME);
     };
     plat::ImagePtr side = face(name + "_side");

@@ -65,9 +65,9 @@ private:
     struct State;
     static std::unique_ptr<State>& slot();
     static State& state();
-    // How long a decoded picture stays: for good (its file is let go then), while somebody holds
-    // it if it is large (else for good), or not at all.
-    enum class Keep { Always, WhileLarge, Never };
+    // How long a decoded picture stays: while somebody holds it if it is large, else for good
+    // (its file is let go then); or not at all.
+    enum class Keep { WhileLarge, Never };
     // The stored picture, decoded when nobody holds it; null when none is stored or it cannot
     // be decoded.
     static plat::ImagePtr pictureOf(const std::string& name, Keep keep);

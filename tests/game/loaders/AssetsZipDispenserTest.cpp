@@ -140,9 +140,10 @@ TEST_F(AssetsZipDispenserTest, LargePicturesStayDecodedOnlyWhileShown) {
     plat::ImagePtr again = AssetsZipDispenser::getBitmapData("panel");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->argb(299, 1), 0xFF0000FFu);
-    // A sky's faces are asked for every frame: they stay however large they are.
+    // A large sky's faces too go once nobody holds them (the 3D view keeps only its texture),
+    // and come back whole.
     std::weak_ptr<const plat::Image> side = AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosX];
-    EXPECT_FALSE(side.expired());
+    EXPECT_TRUE(side.expired());
     EXPECT_EQ(AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosY]->argb(0, 0), 0xFFFFFFFFu);
 }
 
