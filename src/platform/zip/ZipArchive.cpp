@@ -18,6 +18,27 @@ struct FileCloser {
 
 std::string zipMessage(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
 
+// Inflates entry i of its stated size into out: in chunks up to that size and one byte
+// beyond, so the buffer grows only with bytes that really come out, and an entry longer than
+// it says is caught the moment it passes its size. Empty on success, else the message.
+std::string inflateEntry(zip_t* zip, zip_uint64_t i, uint64_t claimed, const std::string& what, std::vector<uint8_t>& out) {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip, i, 0));
+    if (!file) return "cannot open " + what + ": " + zipMessage(zip);
+    constexpr uint64_t CHUNK = 64u << 10;
+    out.reserve(static_cast<size_t>(std::min(claimed, CHUNK * 16)));
+    uint8_t chunk[CHUNK];
+    for (;;) {
+        const uint64_t want = std::min<uint64_t>(CHUNK, claimed - out.size() + 1);
+        zip_int64_t n = zip_fread(file.get(), chunk, want);
+        if (n < 0) return "cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get()));
+        if (n == 0) break;
+        if (out.size() + static_cast<uint64_t>(n) > claimed) return what + " is longer than its stated size";
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    if (out.size() != claimed) return what + " is shorter than its stated size";
+    return {};
+}
+
 } // namespace
 
 std::optional<ZipArchive> ZipArchive::read(const void* data, size_t size, std::string* error) {
@@ -81,27 +102,45 @@ std::optional<ZipArchive> ZipArchive::read(const void* data, size_t size, std::s
             return fail(what + " is too large (" + std::to_string(claimed) + " bytes, at most " + std::to_string(cap) + ")");
         if (total + claimed > limits.maxTotalBytes) return fail("zip content is too large: more than " + std::to_string(limits.maxTotalBytes) + " bytes");
 
-        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip.get(), i, 0));
-        if (!file) return fail("cannot open " + what + ": " + zipMessage(zip.get()));
-        // Inflated in chunks up to the stated size and one byte beyond, so the buffer grows
-        // only with bytes that really come out, and an entry longer than it says is caught
-        // the moment it passes its size.
-        constexpr uint64_t CHUNK = 64u << 10;
-        entry.bytes.reserve(static_cast<size_t>(std::min(claimed, CHUNK * 16)));
-        uint8_t chunk[CHUNK];
-        for (;;) {
-            const uint64_t want = std::min<uint64_t>(CHUNK, claimed - entry.bytes.size() + 1);
-            zip_int64_t n = zip_fread(file.get(), chunk, want);
-            if (n < 0) return fail("cannot read " + what + ": " + zip_error_strerror(zip_file_get_error(file.get())));
-            if (n == 0) break;
-            if (entry.bytes.size() + static_cast<uint64_t>(n) > claimed) return fail(what + " is longer than its stated size");
-            entry.bytes.insert(entry.bytes.end(), chunk, chunk + n);
-        }
-        if (entry.bytes.size() != claimed) return fail(what + " is shorter than its stated size");
+        if (std::string why = inflateEntry(zip.get(), i, claimed, what, entry.bytes); !why.empty()) return fail(why);
         total += claimed;
         archive.entries_.push_back(std::move(entry));
     }
     return archive;
+}
+
+std::optional<std::vector<uint8_t>> ZipArchive::readEntry(const std::string& path, const std::string& name,
+                                                          std::string* error) {
+    return readEntry(path, name, error, Limits{});
+}
+
+std::optional<std::vector<uint8_t>> ZipArchive::readEntry(const std::string& path, const std::string& name,
+                                                          std::string* error, const Limits& limits) {
+    auto fail = [&](const std::string& message) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    int zerr = 0;
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+    if (!zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, zerr);
+        std::string m = zip_error_strerror(&e);
+        zip_error_fini(&e);
+        return fail("cannot open " + path + " as a zip: " + m);
+    }
+    const std::string what = "zip entry \"" + name + "\" of " + path;
+    const zip_int64_t i = zip_name_locate(zip.get(), name.c_str(), ZIP_FL_ENC_RAW);
+    if (i < 0) return fail(what + " is missing");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) return fail("cannot read " + what + ": " + zipMessage(zip.get()));
+    const uint64_t claimed = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    if (claimed > limits.maxEntryBytes)
+        return fail(what + " is too large (" + std::to_string(claimed) + " bytes, at most " + std::to_string(limits.maxEntryBytes) + ")");
+    std::vector<uint8_t> bytes;
+    if (std::string why = inflateEntry(zip.get(), static_cast<zip_uint64_t>(i), claimed, what, bytes); !why.empty()) return fail(why);
+    return bytes;
 }
 
 const ZipEntry* ZipArchive::find(const std::string& name) const {

@@ -40,6 +40,14 @@ public:
         return read(data.data(), data.size(), error);
     }
 
+    // One entry of the archive file at path, by its full name, read from the disk without
+    // the rest; its stated size is held to limits.maxEntryBytes as read() holds it. nullopt
+    // and *error set when the file, the entry or its bytes cannot be read.
+    static std::optional<std::vector<uint8_t>> readEntry(const std::string& path, const std::string& name,
+                                                         std::string* error);
+    static std::optional<std::vector<uint8_t>> readEntry(const std::string& path, const std::string& name,
+                                                         std::string* error, const Limits& limits);
+
     const std::vector<ZipEntry>& entries() const { return entries_; }
     std::vector<ZipEntry>& entries() { return entries_; }
     // The first entry with exactly this full name, or null.

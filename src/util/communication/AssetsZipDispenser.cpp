@@ -1,6 +1,8 @@
 #include "util/communication/AssetsZipDispenser.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -26,6 +28,9 @@ struct Asset {
     std::weak_ptr<const plat::Image> shown; // a large picture that some screen holds
     std::shared_ptr<const std::vector<uint8_t>> file;
     AssetsZipDispenser::ModelBytes model;
+    // Where the picture's file can be read again: the zip on the disk and the entry's name.
+    std::shared_ptr<const std::string> zip;
+    std::string entry;
 };
 
 bool largePicture(const plat::Image& picture) {
@@ -115,7 +120,8 @@ void AssetsZipDispenser::loadZip(const std::string& path) {
     }
     s.loaders.push_back(std::make_unique<plat::UrlLoader>(*urls));
     plat::UrlLoader* loader = s.loaders.back().get();
-    loader->load(plat::UrlRequest(path), [path, loader](const plat::UrlResponse& r) {
+    const std::string localFile = urls->resolveLocal(path, nullptr);
+    loader->load(plat::UrlRequest(path), [path, localFile, loader](const plat::UrlResponse& r) {
         State& st = state();
         // Dropped once its bytes are read: a loader may go inside its own completion call.
         auto it = std::find_if(st.loaders.begin(), st.loaders.end(), [loader](const auto& l) { return l.get() == loader; });
@@ -128,13 +134,13 @@ void AssetsZipDispenser::loadZip(const std::string& path) {
             fail("Unable to load " + path + ": " + r.error);
             return;
         }
-        onZipLoaded(path, r.data);
+        onZipLoaded(path, r.data, localFile);
     });
 }
 
-void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string& bytes) {
+void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string& bytes, const std::string& localFile) {
     State& s = state();
-    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), {}, nullptr, nullptr};
+    if (!s.assets.count(FALLBACK_NAME)) s.assets[FALLBACK_NAME] = Asset{makeFallback(), {}, nullptr, nullptr, nullptr, {}};
 
     std::string error;
     auto zip = plat::ZipArchive::read(bytes.data(), bytes.size(), &error);
@@ -142,27 +148,33 @@ void AssetsZipDispenser::onZipLoaded(const std::string& path, const std::string&
         fail("Unable to read " + path + " as a zip: " + error);
         return;
     }
+    // Read again from the disk only when the file there is the one just read.
+    std::shared_ptr<const std::string> zipFile;
+    if (!localFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::file_size(localFile, ec) == bytes.size() && !ec) zipFile = std::make_shared<const std::string>(localFile);
+    }
     for (plat::ZipEntry& entry : zip->entries()) {
         if (entry.directory) continue;
         Kind kind = kindOf(entry.name);
         if (kind == Kind::None) continue; // e.g. the copy of the course settings
         std::string name = baseName(entry.name);
         if (kind == Kind::Model) {
-            s.assets[name] = Asset{nullptr, {}, nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes))};
+            s.assets[name] = Asset{nullptr, {}, nullptr, std::make_shared<const std::vector<uint8_t>>(std::move(entry.bytes)), nullptr, {}};
             continue;
         }
         ++s.picturesFound;
         if (!s.decoder) s.decoder = std::make_unique<plat::ImageDecoder>(*GameServices::scheduler(), decodeThreads());
         // Every picture is decoded now, so a broken one is known at start-up; what is kept is
-        // its file.
-        auto file = std::make_shared<const std::vector<uint8_t>>(entry.bytes);
+        // where its file is, or the file itself when the zip came from elsewhere.
+        auto file = zipFile ? nullptr : std::make_shared<const std::vector<uint8_t>>(entry.bytes);
         s.decoder->check(
             std::move(entry.bytes),
-            [file](const plat::ImageDecoder::Result& result) {
+            [file, zipFile, entryName = entry.name](const plat::ImageDecoder::Result& result) {
                 State& st = state();
                 std::string base = baseName(result.label);
                 if (result.ok) {
-                    st.assets[base] = Asset{nullptr, {}, file, nullptr};
+                    st.assets[base] = Asset{nullptr, {}, file, nullptr, zipFile, zipFile ? entryName : std::string()};
                 } else {
                     Debug::print("AssetsZipDispenser - Unable to decode " + result.label + ": " + result.error, "FF3333");
                 }
@@ -197,10 +209,15 @@ plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, Keep keep)
     auto it = s.assets.find(name);
     if (it == s.assets.end()) return nullptr;
     Asset& a = it->second;
-    if (a.picture || !a.file) return a.picture;
+    if (a.picture || (!a.file && !a.zip)) return a.picture;
     if (plat::ImagePtr live = a.shown.lock()) return live;
     std::string error;
-    plat::ImagePtr picture = plat::ImageCodec::decode(*a.file, &error);
+    plat::ImagePtr picture;
+    if (a.file) {
+        picture = plat::ImageCodec::decode(*a.file, &error);
+    } else if (auto bytes = plat::ZipArchive::readEntry(*a.zip, a.entry, &error)) {
+        picture = plat::ImageCodec::decode(*bytes, &error);
+    }
     if (!picture) {
         Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
         return nullptr;
@@ -208,6 +225,7 @@ plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, Keep keep)
     if (keep == Keep::WhileLarge && !largePicture(*picture)) {
         a.picture = picture;
         a.file.reset();
+        a.zip.reset();
     } else if (keep == Keep::WhileLarge) {
         a.shown = picture;
     }

@@ -71,7 +71,9 @@ private:
     // The stored picture, decoded when nobody holds it; null when none is stored or it cannot
     // be decoded.
     static plat::ImagePtr pictureOf(const std::string& name, Keep keep);
-    static void onZipLoaded(const std::string& path, const std::string& bytes);
+    // localFile: where the zip lies on this machine, if it does; its pictures are read from
+    // there again when wanted instead of being held as files.
+    static void onZipLoaded(const std::string& path, const std::string& bytes, const std::string& localFile);
     static void fail(const std::string& message);
     static void completionTest();
 };

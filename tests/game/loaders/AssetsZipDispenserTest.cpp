@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LoaderFixture.h"
 #include "util/communication/AssetsZipDispenser.h"
 
@@ -145,6 +147,20 @@ TEST_F(AssetsZipDispenserTest, LargePicturesStayDecodedOnlyWhileShown) {
     std::weak_ptr<const plat::Image> side = AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosX];
     EXPECT_TRUE(side.expired());
     EXPECT_EQ(AssetsZipDispenser::getCubeTexture("sky")[CubeTextureFaces::PosY]->argb(0, 0), 0xFFFFFFFFu);
+}
+
+// The store holds no copy of a local zip's picture files: a large picture let go is read
+// again from the zip on the disk, and once that is gone it shows the fallback, while what is
+// kept decoded stays.
+TEST_F(AssetsZipDispenserTest, LargePicturesComeBackFromTheZipOnTheDisk) {
+    load({{"gfx/panel.png", png(300, 2, 0xFF0000FF)}, {"gfx/red.png", png(1, 1, 0xFFFF0000)}});
+    ASSERT_EQ(AssetsZipDispenser::getBitmapData("red")->argb(0, 0), 0xFFFF0000u);
+    std::weak_ptr<const plat::Image> first = AssetsZipDispenser::getBitmapData("panel");
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(AssetsZipDispenser::getBitmapData("panel")->argb(299, 1), 0xFF0000FFu) << "read from the disk again";
+    std::filesystem::remove(std::filesystem::path(dir) / "gfx.zip");
+    expectFallback(AssetsZipDispenser::getBitmapData("panel"));
+    EXPECT_EQ(AssetsZipDispenser::getBitmapData("red")->argb(0, 0), 0xFFFF0000u);
 }
 
 TEST_F(AssetsZipDispenserTest, MissingNamesGiveTheFallback) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
+#include "TempDir.h"
 #include "TestZip.h"
 #include "platform/zip/ZipArchive.h"
 
@@ -160,4 +162,48 @@ TEST(ZipArchive, EachEntryIsCappedByItsKindAndUnwantedOnesAreNotInflated) {
 
     EXPECT_FALSE(ZipArchive::read(zip.data(), zip.size(), &err, capped((2u << 20) - 1)));
     EXPECT_NE(err.find("\"list.xml\" is too large (2097152 bytes, at most 2097151)"), std::string::npos) << err;
+}
+
+// One entry is read from the archive's file on the disk without the rest; what cannot be read
+// says why.
+TEST(ZipArchive, ReadsOneEntryFromAFile) {
+    TempDir dir("zipentry");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string zip = dir.path() + "/a.zip", garbage = dir.path() + "/garbage.zip";
+    const std::vector<uint8_t> bytes = makeZip(sample());
+    std::FILE* f = std::fopen(zip.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    f = std::fopen(garbage.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a zip at all", f);
+    std::fclose(f);
+
+    for (const Item& item : sample()) {
+        if (item.directory || item.name.back() == '/') continue;
+        SCOPED_TRACE(item.name);
+        std::string error;
+        auto got = ZipArchive::readEntry(zip, item.name, &error);
+        ASSERT_TRUE(got) << error;
+        EXPECT_EQ(std::string(got->begin(), got->end()), item.content);
+    }
+    struct Case {
+        std::string file, entry;
+        uint64_t maxEntryBytes;
+        const char* says;
+    } cases[] = {
+        {zip, "gfx/ui/missing.png", 1u << 20, "missing"},
+        {zip, "models/car/c.d.bin", 1000, "too large"},
+        {dir.path() + "/none.zip", "level_config.xml", 1u << 20, "cannot open"},
+        {garbage, "level_config.xml", 1u << 20, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.entry);
+        ZipArchive::Limits limits;
+        limits.maxEntryBytes = c.maxEntryBytes;
+        std::string error;
+        EXPECT_FALSE(ZipArchive::readEntry(c.file, c.entry, &error, limits));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
