@@ -22,7 +22,8 @@ namespace {
 // kept (it lives in the renderer's shared atlas for good anyway); a large one only as long as
 // somebody shows it, and is decoded again from its file when a screen wants it back. A 3D
 // texture's picture keeps its file: the driver holds the texture, and the decoded copy lives
-// only for the upload.
+// only for the upload. A picture of a zip that lies on this machine keeps, instead of its
+// file, where to read it there again.
 struct Asset {
     plat::ImagePtr picture;
     std::weak_ptr<const plat::Image> shown; // a large picture that some screen holds
@@ -248,12 +249,8 @@ plat::ImagePtr AssetsZipDispenser::get3DTexture(const std::string& name) { retur
 
 CubeTextureFaces AssetsZipDispenser::getCubeTexture(const std::string& name) {
     // As other pictures: the 3D view asks for a store's cube once and keeps its texture.
-    auto face = [](const std::string& n) {
-        plat::ImagePtr picture = pictureOf(n, Keep::WhileLarge);
-        return picture ? picture : getBitmapData(FALLBACK_NAME);
-    };
-    plat::ImagePtr side = face(name + "_side");
-    plat::ImagePtr top = face(name + "_top");
+    plat::ImagePtr side = getBitmapData(name + "_side");
+    plat::ImagePtr top = getBitmapData(name + "_top");
     return CubeTextureFaces{{side, side, top, top, side, side}};
 }
 

@@ -14,10 +14,10 @@
 //
 // loadZip reads the zip once: model files (".bin") are stored as they are met, pictures
 // (".png", ".jpg") are all decoded together in the background, and "complete" is sent when the
-// last of them is done. A picture is kept as its file and decoded again when it is handed out
-// for 2D drawing: a small one once and for good, a large one (beyond the renderer's atlas) for
-// as long as somebody holds it. 3D textures are decoded for their upload only, cube faces once
-// and for good. A picture that cannot be decoded is traced and counted as done without a
+// last of them is done. A picture is kept as its file (or, for a zip that lies on this machine,
+// as where to read it there again) and decoded again when it is handed out for 2D drawing: a
+// small one once and for good, a large one (beyond the renderer's atlas) for as long as somebody
+// holds it; cube faces alike. 3D textures are decoded for their upload only. A picture that cannot be decoded is traced and counted as done without a
 // picture, so loading still completes; a zip that cannot be loaded or read is traced and sends
 // "failed" with the reason instead of "complete".
 //
