@@ -191,10 +191,13 @@ TEST_F(GfxZip, TexturesAreSquarePowersOfTwo) {
         EXPECT_EQ(p.w, p.h) << name;
         EXPECT_TRUE(p.w == 256 || p.w == 512) << name << " is " << p.w << " x " << p.h;
     }
-    for (const char* sky : {"desert_sky", "tropic_sky", "city_sky", "arctic_sky", "tropic_water_sky"})
+    // The skies seen behind a course are 512 a side; the one only ever seen reflected is 256.
+    const std::pair<const char*, int> skies[] = {
+        {"desert_sky", 512}, {"tropic_sky", 512}, {"city_sky", 512}, {"arctic_sky", 512}, {"tropic_water_sky", 256}};
+    for (const auto& [sky, side] : skies)
         for (const char* face : {"_side", "_top"}) {
             Picture p = picture(std::string(sky) + face);
-            EXPECT_TRUE(p.w == 512 && p.h == 512) << sky << face << " is " << p.w << " x " << p.h;
+            EXPECT_TRUE(p.w == side && p.h == side) << sky << face << " is " << p.w << " x " << p.h;
         }
 }
 

@@ -35,6 +35,27 @@ SkyStyle styleFor(const std::string& name) {
     return {hex(0x2476c9), hex(0xb3e6f3), hex(0x3770a9), hex(0x4f9f7a), hex(0x2f7d4f), 0.4, 405, false, false, true};
 }
 
+// The faces' size on disk. The water's sky is only ever seen reflected, rippled and faint, so
+// half the detail of a real sky is plenty, and its cube (kept with all its smaller levels for the
+// ripples) takes a quarter of the memory.
+int faceSize(const std::string& sky) { return sky == "tropic_water_sky" ? 256 : 512; }
+
+// Writes the picture drawn at 512 pixels at the sky's own face size, averaged down.
+void saveFace(Canvas& c, const std::string& sky, const std::string& path) {
+    const int size = faceSize(sky);
+    if (size == c.w()) {
+        c.save(path);
+        return;
+    }
+    Canvas small(size, size, false);
+    cairo_t* cr = small.cr();
+    cairo_scale(cr, double(size) / c.w(), double(size) / c.h());
+    cairo_set_source_surface(cr, c.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    small.save(path);
+}
+
 // Periodic ridge line: heights repeat every `w` pixels so neighbouring walls join.
 double ridge(double x, double w, uint32_t seed, double amp, bool sharp) {
     Rng rng(seed);
@@ -180,7 +201,7 @@ void side(const std::string& path, const std::string& sky) {
     setLinear(cr, 0, hz + 8, 0, S * 0.8, {st.below.r, st.below.g, st.below.b, 0}, st.below);
     cairo_rectangle(cr, 0, hz + 8, S, S - hz - 8);
     cairo_fill(cr);
-    c.save(path);
+    saveFace(c, sky, path);
 }
 
 void top(const std::string& path, const std::string& sky) {
@@ -198,7 +219,7 @@ void top(const std::string& path, const std::string& sky) {
         Rgba col = mix(st.top, zenith, std::clamp(edge, 0.0, 1.0));
         return mix(col, mix(st.top, hex(0xffffff), 0.6), a * 0.5);
     });
-    c.save(path);
+    saveFace(c, sky, path);
 }
 
 } // namespace
