@@ -828,7 +828,9 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     if (lit) features |= F_LIT;
     if (lit && point) features |= F_POINT_LIGHT;
     if (shadowsOn_ && m.receivesShadows && !item.billboard && mayBeShadowed(item)) features |= F_SHADOW | (softShadows_ ? uint32_t{F_SOFT_SHADOW} : 0u);
-    if (fog) features |= F_FOG;
+    // Surfaces that take no fog in a foggy scene share the fogged programs, with a fog that
+    // never reaches them: fewer programs to build and hold, and the same picture.
+    if (scene.fog.enabled) features |= F_FOG;
     if (env) features |= F_ENV;
     if (water) features |= F_WATER;
     if (normals) features |= F_NORMAL_MAP;
@@ -884,8 +886,9 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
         glUniform1f(u.specular, static_cast<float>(std::clamp(m.specular, 0.0, 1.0)));
         glUniform1f(u.gloss, static_cast<float>(std::clamp(m.gloss, 1.0, 256.0)));
     }
-    if (fog) {
-        glUniform2f(u.fogRange, static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
+    if (features & F_FOG) {
+        if (fog) glUniform2f(u.fogRange, static_cast<float>(scene.fog.minDistance), static_cast<float>(scene.fog.maxDistance));
+        else glUniform2f(u.fogRange, 1e30f, 2e30f); // the fog's share stays 0 everywhere
         const glm::vec3 fc = rgb(scene.fog.color);
         glUniform3fv(u.fogColor, 1, glm::value_ptr(fc));
     }
