@@ -26,7 +26,19 @@ Rect Bitmap::contentBounds() const {
 
 void Bitmap::renderContent(Renderer& r, const Matrix2D& m, const ColorTransform& ct) {
     if (!image_ || image_->empty()) return;
-    if (!region_) region_ = r.region(image_);
+    if (!region_) {
+        region_ = r.region(image_);
+        // A picture too large for the shared atlas has a texture of its own, which this bitmap
+        // holds from now on: the decoded pixels are let go and only the size is kept (the
+        // asset store decodes the picture again when a screen asks for it anew).
+        const bool own = image_->width > TextureAtlas::MAX_PICTURE || image_->height > TextureAtlas::MAX_PICTURE;
+        if (region_ && own && !image_->pixels.empty()) {
+            auto size = std::make_shared<Image>();
+            size->width = image_->width;
+            size->height = image_->height;
+            image_ = std::move(size);
+        }
+    }
     if (!region_) return;
     r.drawQuad(*region_.texture, smoothing_, m, contentBounds(), region_.uv, ct);
 }

@@ -14,6 +14,7 @@ public:
         return std::make_shared<Bitmap>(std::move(image), smoothing);
     }
 
+    // The picture; once a large one has been drawn, only its size (the pixels are in its texture).
     const ImagePtr& bitmapData() const { return image_; }
     void setBitmapData(ImagePtr image);
     bool smoothing() const { return smoothing_; }

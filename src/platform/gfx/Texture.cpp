@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <vector>
+#include "platform/gfx/PremultipliedUpload.h"
 
 namespace plat {
 
@@ -30,19 +30,10 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
 
 void Texture::upload(const Image& image) {
     if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return;
-    std::vector<uint8_t> pre(image.pixels.size());
-    for (size_t i = 0; i + 3 < pre.size(); i += 4) {
-        unsigned a = image.pixels[i + 3];
-        pre[i + 0] = static_cast<uint8_t>((image.pixels[i + 0] * a + 127) / 255);
-        pre[i + 1] = static_cast<uint8_t>((image.pixels[i + 1] * a + 127) / 255);
-        pre[i + 2] = static_cast<uint8_t>((image.pixels[i + 2] * a + 127) / 255);
-        pre[i + 3] = static_cast<uint8_t>(a);
-    }
     width_ = image.width;
     height_ = image.height;
     glBindTexture(GL_TEXTURE_2D, id_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+    uploadPremultiplied(GL_TEXTURE_2D, image);
 }
 
 } // namespace plat

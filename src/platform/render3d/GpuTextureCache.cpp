@@ -4,24 +4,13 @@
 
 #include <vector>
 
+#include "platform/gfx/PremultipliedUpload.h"
+
 namespace plat::render3d {
 
 namespace {
 bool usable(const ImagePtr& image) {
     return image && !image->empty() && image->pixels.size() >= static_cast<size_t>(image->width) * image->height * 4;
-}
-
-// Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
-std::vector<uint8_t> premultiplied(const Image& image) {
-    std::vector<uint8_t> pre(static_cast<size_t>(image.width) * image.height * 4);
-    for (size_t i = 0; i + 3 < pre.size(); i += 4) {
-        unsigned a = image.pixels[i + 3];
-        pre[i + 0] = static_cast<uint8_t>((image.pixels[i + 0] * a + 127) / 255);
-        pre[i + 1] = static_cast<uint8_t>((image.pixels[i + 1] * a + 127) / 255);
-        pre[i + 2] = static_cast<uint8_t>((image.pixels[i + 2] * a + 127) / 255);
-        pre[i + 3] = static_cast<uint8_t>(a);
-    }
-    return pre;
 }
 
 void deleteTexture(GLuint id) {
@@ -58,16 +47,15 @@ GLuint GpuTextureCache::upload(const Image& image) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    auto pre = premultiplied(image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+    // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
+    uploadPremultiplied(GL_TEXTURE_2D, image);
     glGenerateMipmap(GL_TEXTURE_2D);
     // The nearest mip level, filtered: half the texel reads of blending two levels, and the run's
     // textures are mostly enlarged on screen, where the levels never mix anyway.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (size_t i = 3; i < pre.size(); i += 4)
-        if (pre[i] == 0) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] == 0) {
             clearTexels_.insert(id);
             break;
         }
@@ -94,16 +82,10 @@ bool GpuTextureCache::cubeFaces(const std::array<ImagePtr, 6>& faces) {
 
 GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces) {
     if (!cubeFaces(faces)) return 0;
-    const int side = faces[0]->width;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (size_t i = 0; i < 6; ++i) {
-        auto pre = premultiplied(*faces[i]);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, side, side, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pre.data());
-    }
+    for (size_t i = 0; i < 6; ++i) uploadPremultiplied(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), *faces[i]);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Application.h"
+#include "platform/display/Bitmap.h"
 #include "platform/gfx/Renderer.h"
 
 using namespace plat;
@@ -75,6 +76,32 @@ TEST_F(RendererTest, RenderTargetKeepsPictureOrientation) {
     expectNear(pixel(20, 20, 64), {255, 0, 0});
     expectNear(pixel(20, 44, 64), {0, 255, 0});
     expectNear(pixel(2, 2, 64), {0, 0, 255}); // outside: the clear colour
+}
+
+// A picture too large for the atlas is handed over in strips of rows and then lives only in its
+// texture: the bitmap lets the decoded pixels go, keeps the size and draws the same again.
+TEST_F(RendererTest, LargePictureDrawsWholeAndLetsItsPixelsGo) {
+    auto img = std::make_shared<Image>(300, 600, 0xFFFF0000); // several strips
+    for (int y = 500; y < 600; ++y)
+        for (int x = 0; x < 300; ++x) img->setArgb(x, y, 0xFF00FF00);
+    std::weak_ptr<const Image> decoded = img;
+    auto bmp = Bitmap::create(img);
+    img.reset();
+    bmp->setScaleX(64.0 / 300);
+    bmp->setScaleY(64.0 / 600);
+    for (int frame = 0; frame < 2; ++frame) {
+        r.beginFrame(64, 64);
+        r.clear(0, 0, 1, 1);
+        bmp->render(r, Matrix2D{}, ColorTransform{});
+        r.flush();
+        expectNear(pixel(32, 10, 64), {255, 0, 0});
+        expectNear(pixel(32, 60, 64), {0, 255, 0}); // in the last strip
+        EXPECT_TRUE(decoded.expired()) << "the bitmap kept the decoded picture beside its texture";
+        ASSERT_TRUE(bmp->bitmapData());
+        EXPECT_EQ(bmp->bitmapData()->width, 300);
+        EXPECT_NEAR(bmp->width(), 64, 1e-9);
+        EXPECT_NEAR(bmp->height(), 64, 1e-9);
+    }
 }
 
 TEST_F(RendererTest, SmoothingOffKeepsHardTexelEdges) {

@@ -1,0 +1,13 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include "platform/image/Image.h"
+
+namespace plat {
+
+// Gives a straight-alpha picture to the bound texture's `target` (GL_TEXTURE_2D or a cube face)
+// as premultiplied RGBA8, a strip of rows at a time: a large picture needs only one strip's
+// copy beside it, not a whole second picture.
+void uploadPremultiplied(GLenum target, const Image& image);
+
+} // namespace plat
