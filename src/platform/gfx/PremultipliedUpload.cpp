@@ -5,11 +5,22 @@
 
 namespace plat {
 
+namespace {
+bool whole(const Image& image) {
+    return !image.empty() && image.pixels.size() >= static_cast<size_t>(image.width) * image.height * 4;
+}
+} // namespace
+
 void uploadPremultiplied(GLenum target, const Image& image) {
+    if (!whole(image)) return;
+    glTexImage2D(target, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    writePremultiplied(target, image);
+}
+
+void writePremultiplied(GLenum target, const Image& image) {
+    if (!whole(image)) return;
     const int w = image.width, h = image.height;
-    if (image.empty() || image.pixels.size() < static_cast<size_t>(w) * h * 4) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Strips of about 256 KB.
     const int rows = std::clamp(65536 / w, 1, h);
     std::vector<uint8_t> strip(static_cast<size_t>(w) * rows * 4);

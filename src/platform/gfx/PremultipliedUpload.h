@@ -7,7 +7,9 @@ namespace plat {
 
 // Gives a straight-alpha picture to the bound texture's `target` (GL_TEXTURE_2D or a cube face)
 // as premultiplied RGBA8, a strip of rows at a time: a large picture needs only one strip's
-// copy beside it, not a whole second picture.
+// copy beside it, not a whole second picture. Makes the level's storage at the picture's size.
 void uploadPremultiplied(GLenum target, const Image& image);
+// The same into storage the level already has at the picture's size (or larger).
+void writePremultiplied(GLenum target, const Image& image);
 
 } // namespace plat

@@ -30,10 +30,15 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
 
 void Texture::upload(const Image& image) {
     if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return;
-    width_ = image.width;
-    height_ = image.height;
     glBindTexture(GL_TEXTURE_2D, id_);
-    uploadPremultiplied(GL_TEXTURE_2D, image);
+    // The storage stays while the size does: made with the texture, or by the last upload.
+    if (image.width != width_ || image.height != height_) {
+        width_ = image.width;
+        height_ = image.height;
+        uploadPremultiplied(GL_TEXTURE_2D, image);
+    } else {
+        writePremultiplied(GL_TEXTURE_2D, image);
+    }
 }
 
 } // namespace plat
