@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "ui/LevelResultPanel.h"
 #include "ui/PanelLevels.h"
 #include "ui/PanelMenu.h"
+#include "ui/PanelSetting.h"
 #include "ui/PausePanel.h"
 #include "ui/PortalPanel.h"
 #include "ui/hud/GameHud.h"
@@ -169,6 +171,35 @@ protected:
     std::unique_ptr<GameProcess> game;
     int width = 480, height = 288; // of the window, set before SetUp
 };
+
+// A popup's panel is too large for the shared atlas: its bitmap lets the decoded picture go
+// once drawn, and the popup shown again reads it anew. Over the still menu the two showings
+// are the same to the pixel.
+TEST_F(PlayThroughTest, TheSettingsPopupLooksTheSameWhenShownAgain) {
+    ASSERT_TRUE(game->until([&] { return panel<PanelMenu>() && panel<PanelMenu>()->btnInfo->alpha() > 0.99; }, 300));
+    std::vector<std::array<int, 4>> first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        game->tapOn(panel<PanelMenu>()->btnInfo);
+        auto settings = untilPopup<PanelSetting>();
+        ASSERT_TRUE(settings);
+        game->step(30);
+        game->keepFrame();
+        std::vector<std::array<int, 4>> seen;
+        const int w = game->app().width(), h = game->app().height();
+        for (int y = h / 4; y < 3 * h / 4; y += 7)
+            for (int x = w / 4; x < 3 * w / 4; x += 7) seen.push_back(game->pixel(x, y));
+        ASSERT_NE(std::count(seen.begin(), seen.end(), seen.front()), static_cast<long>(seen.size())) << "nothing drawn";
+        if (round == 0) {
+            first = seen;
+            game->tapOn(settings->btnBack);
+            untilNoPopup();
+            game->step(30);
+        } else {
+            EXPECT_TRUE(seen == first) << "the panel shown again differs";
+        }
+    }
+}
 
 TEST_F(PlayThroughTest, ACourseFromTheMenuToTheNextCourseAndItsTile) {
     play();
