@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/hud/FontPageTextures.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/text/BitmapFont.h"
+#include "TempDir.h"
 
 using namespace plat;
 
@@ -26,15 +25,13 @@ protected:
         app = std::make_unique<Application>(o);
         std::string error;
         ASSERT_TRUE(app->init(&error)) << error;
-        dir = std::filesystem::temp_directory_path() / ("hud_test_font_pages_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         ASSERT_TRUE(ImageCodec::writePng(Image(16, 8, 0xFFFFFFFF), (dir / "page_0.png").string(), &error)) << error;
         std::ofstream(dir / "face.fnt") << R"(<font><info face="Pages" size="8"/><common lineHeight="8" base="7" pages="1"/>
 <pages><page id="0" file="page_0.png"/></pages>
 <chars><char id="49" x="0" y="0" width="6" height="8" xadvance="7"/></chars></font>)";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::shared_ptr<const BitmapFont> load() {
         std::string error;
         auto font = BitmapFont::load((dir / "face.fnt").string(), &error);
@@ -43,6 +40,7 @@ protected:
     }
 
     std::unique_ptr<Application> app;
+    TempDir temp{"font-pages"};
     std::filesystem::path dir;
 };
 
