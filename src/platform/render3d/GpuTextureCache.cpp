@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gfx/PremultipliedUpload.h"
@@ -27,6 +28,7 @@ GLuint GpuTextureCache::texture(const ImagePtr& image) {
         if (it->second.image.lock() == image) return it->second.id;
         // Another picture now lives at the address of a dead one.
         clearTexels_.erase(it->second.id);
+        seeThroughTexels_.erase(it->second.id);
         deleteTexture(it->second.id);
         textures_.erase(it);
     }
@@ -54,11 +56,10 @@ GLuint GpuTextureCache::upload(const Image& image) {
     // textures are mostly enlarged on screen, where the levels never mix anyway.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (size_t i = 3; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] == 0) {
-            clearTexels_.insert(id);
-            break;
-        }
+    uint8_t lowest = 255;
+    for (size_t i = 3; i < image.pixels.size() && lowest > 0; i += 4) lowest = std::min(lowest, image.pixels[i]);
+    if (lowest == 0) clearTexels_.insert(id);
+    else if (lowest < 255) seeThroughTexels_.insert(id);
     return id;
 }
 
@@ -134,6 +135,7 @@ void GpuTextureCache::prune() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.image.expired()) {
             clearTexels_.erase(it->second.id);
+            seeThroughTexels_.erase(it->second.id);
             deleteTexture(it->second.id);
             it = textures_.erase(it);
         } else {
@@ -162,6 +164,7 @@ void GpuTextureCache::clear() {
     textures_.clear();
     cubes_.clear();
     clearTexels_.clear();
+    seeThroughTexels_.clear();
 }
 
 } // namespace plat::render3d

@@ -40,13 +40,17 @@ public:
     GLuint namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces, bool mipmapped);
     // Whether the 2D texture has wholly transparent texels, which a drawing may have to leave out.
     bool hasClearTexels(GLuint id) const { return clearTexels_.count(id) != 0; }
+    // Whether it has texels partly transparent but none wholly: an opaque drawing of it must
+    // turn their premultiplied colour back to the colour itself.
+    bool hasSeeThroughTexels(GLuint id) const { return seeThroughTexels_.count(id) != 0; }
 
     void prune();
     void clear();
     size_t size() const { return textures_.size() + cubes_.size() + named_.size() + namedCubes_.size(); }
 
 private:
-    // Uploads the picture as a new texture (bound), noting whether it has clear texels.
+    // Uploads the picture as a new texture (bound), noting whether it has clear or see-through
+    // texels.
     GLuint upload(const Image& image);
     struct Entry {
         std::weak_ptr<const Image> image;
@@ -65,7 +69,7 @@ private:
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
     std::map<std::string, GLuint> named_;
-    std::set<GLuint> clearTexels_;
+    std::set<GLuint> clearTexels_, seeThroughTexels_;
 };
 
 } // namespace plat::render3d

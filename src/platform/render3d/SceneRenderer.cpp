@@ -32,7 +32,7 @@ out vec2 vUv;
 uniform mat4 uShadowMat;
 uniform float uShadowNormalOffset;
 uniform vec3 uShadowDir;
-out vec4 vShadow;
+out vec3 vShadow;
 out float vFacing;
 #endif
 void main() {
@@ -60,7 +60,8 @@ void main() {
     vec3 nw = vec3(0.0);
     vFacing = 1.0;
 #endif
-    vShadow = uShadowMat * vec4(vWorld + nw * uShadowNormalOffset, 1.0);
+    // The light's projection is orthographic: w stays 1, and nothing need divide by it.
+    vShadow = (uShadowMat * vec4(vWorld + nw * uShadowNormalOffset, 1.0)).xyz;
 #endif
     gl_Position = uProj * viewPos;
 }
@@ -72,7 +73,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 #if SHADOW
-in vec4 vShadow;
+in vec3 vShadow;
 in float vFacing;
 #endif
 uniform sampler2D uTex;
@@ -113,7 +114,11 @@ void main() {
 #elif CLEAR_TEXELS
     if (base.a <= 0.0) discard;
 #endif
+#if BLENDED || ALPHA_TEST || CLEAR_TEXELS || SEE_THROUGH_TEXELS
     vec3 rgb = base.a > 0.0 ? base.rgb / base.a : base.rgb;
+#else
+    vec3 rgb = base.rgb; // opaque colour over opaque texels: alpha is 1 throughout
+#endif
     vec3 toCam = uCamPos - vWorld;
 
 #if LIT || ENV || WATER
@@ -149,7 +154,7 @@ void main() {
     float facing = vFacing;
 #endif
     if (facing > 0.0) {
-        vec3 sp = vShadow.xyz / vShadow.w;
+        vec3 sp = vShadow;
         if (sp.x > 0.0 && sp.x < 1.0 && sp.y > 0.0 && sp.y < 1.0 && sp.z < 1.0) {
 #if SOFT_SHADOW
             float d = 0.75 * uShadowTexel;
@@ -199,15 +204,15 @@ void main() {
 enum Feature : uint32_t {
     F_TEX = 1, F_LIT = 2, F_SHADOW = 4, F_FOG = 8, F_ENV = 16, F_WATER = 32, F_NORMAL_MAP = 64, F_BLENDED = 128,
     F_ALPHA_TEST = 256, F_NORMALS = 512, F_BILLBOARD = 1024, F_SOFT_SHADOW = 2048, F_POINT_LIGHT = 4096,
-    F_CLEAR_TEXELS = 8192
+    F_CLEAR_TEXELS = 8192, F_SEE_THROUGH_TEXELS = 16384
 };
 const char* const kFeatureNames[] = {"TEX", "LIT", "SHADOW", "FOG", "ENV", "WATER", "NORMAL_MAP", "BLENDED",
                                      "ALPHA_TEST", "NORMALS", "BILLBOARD", "SOFT_SHADOW", "POINT_LIGHT",
-                                     "CLEAR_TEXELS"};
+                                     "CLEAR_TEXELS", "SEE_THROUGH_TEXELS"};
 
 std::string withFeatures(uint32_t features, const char* body) {
     std::string src = "#version 300 es\n";
-    for (int i = 0; i < 14; ++i) src += std::string("#define ") + kFeatureNames[i] + ((features >> i) & 1 ? " 1\n" : " 0\n");
+    for (int i = 0; i < 15; ++i) src += std::string("#define ") + kFeatureNames[i] + ((features >> i) & 1 ? " 1\n" : " 0\n");
     return src + body;
 }
 
@@ -837,6 +842,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     if (blended) features |= F_BLENDED;
     if (m.alphaThreshold > 0) features |= F_ALPHA_TEST;
     if (blended || (tex && texCache_.hasClearTexels(tex))) features |= F_CLEAR_TEXELS;
+    else if (tex && texCache_.hasSeeThroughTexels(tex)) features |= F_SEE_THROUGH_TEXELS;
     if (item.billboard || item.buffers->hasNormals) features |= F_NORMALS;
     if (item.billboard) features |= F_BILLBOARD;
     Variant* v = variantFor(features);
@@ -925,7 +931,8 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     stats_.triangles += item.count / 3;
 }
 
-void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camera, const Viewport& vp) {
+void SceneRenderer::prepare(const scene::Scene& scene, const scene::Camera& camera, const Viewport& vp) {
+    prepared_ = {};
     stats_ = {};
     if (!ready_ || vp.width <= 0 || vp.height <= 0 || !scene.root) return;
     frameTextures_.clear();
@@ -957,6 +964,24 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
                                             : scene.lights.empty()  ? nullptr
                                                                     : &scene.lights.front();
     shadowsOn_ = shadows_ && caster && caster->castsShadows && drawShadowMap(*caster, camera, view, frameBuffer);
+    frame_.view = view;
+    frame_.invView = glm::inverse(view);
+    frame_.proj = proj;
+    frame_.eye = toGlm(camera.position);
+    frame_.shadowDir = shadowsOn_ ? glm::normalize(-toGlm(caster->direction)) : glm::vec3(0, 1, 0);
+    restoreState();
+    prepared_ = {&scene, &camera, vp.width, vp.height};
+}
+
+void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camera, const Viewport& vp) {
+    // What was prepared is used only for the same view: a camera moved since is gathered anew.
+    const Prepared wanted{&scene, &camera, vp.width, vp.height};
+    if (!(prepared_ == wanted) || viewMatrix(camera) != frame_.view ||
+        projectionMatrix(camera, static_cast<double>(vp.width) / vp.height) != frame_.proj)
+        prepare(scene, camera, vp);
+    const bool ready = prepared_ == wanted;
+    prepared_ = {};
+    if (!ready) return;
 
     const int glY = vp.targetHeight > 0 ? vp.targetHeight - vp.y - vp.height : vp.y;
     glViewport(vp.x, glY, vp.width, vp.height);
@@ -964,7 +989,11 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glScissor(vp.x, glY, vp.width, vp.height);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The view owns depth and stencil under it. Clearing both at once lets the driver fill the
+    // combined buffer outright instead of keeping the stencil bits of every texel.
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_STENCIL_TEST);
 
     glEnable(GL_DEPTH_TEST);
@@ -978,11 +1007,6 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    frame_.view = view;
-    frame_.invView = glm::inverse(view);
-    frame_.proj = proj;
-    frame_.eye = toGlm(camera.position);
-    frame_.shadowDir = shadowsOn_ ? glm::normalize(-toGlm(caster->direction)) : glm::vec3(0, 1, 0);
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
@@ -991,7 +1015,7 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     for (const Item& item : opaque_) drawItem(item, scene);
     // The sky last of the opaque things: it fills only what they left uncovered.
     if (sky) {
-        drawSky(sky, view, proj);
+        drawSky(sky, frame_.view, frame_.proj);
         current_ = nullptr;
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);

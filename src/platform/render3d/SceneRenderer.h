@@ -94,10 +94,18 @@ public:
     void advance(double seconds) { time_ += static_cast<float>(seconds > 0 ? seconds : 0); }
     double time() const { return time_; }
 
-    // Draws into the viewport of the bound framebuffer. Clears depth inside the viewport only;
-    // leaves colour, and restores the state the 2D renderer starts from (no depth test, no
-    // culling, no scissor, blending for premultiplied alpha, no program or vertex array bound).
+    // Draws into the viewport of the bound framebuffer. Clears depth and stencil inside the
+    // viewport only; leaves colour, and restores the state the 2D renderer starts from (no
+    // depth test, no culling, no scissor, blending for premultiplied alpha, no program or
+    // vertex array bound).
     void render(const scene::Scene& scene, const scene::Camera& camera, const Viewport& viewport);
+    // The first half of render() on its own: gathers what the view shows and draws its shadow
+    // maps into the renderer's own targets, leaving the bound framebuffer as it was. The next
+    // render() of the same scene, camera and viewport size then only draws the view. A frame
+    // that calls this before it clears its target lets the driver take the clear and the
+    // view's drawing as one pass over the target, instead of finishing the clear on its own
+    // before the shadow maps.
+    void prepare(const scene::Scene& scene, const scene::Camera& camera, const Viewport& viewport);
 
     // A geometry edited in place (beyond the sizes the cache notices) is sent again.
     void invalidate(const scene::Geometry& geometry) { meshes_.invalidate(geometry); }
@@ -210,6 +218,13 @@ private:
     std::map<std::string, GLuint> frameTextures_, frameCubes_; // names resolved this frame
     std::vector<Item> opaque_, blended_, casters_;
     std::array<glm::vec4, 6> frustum_{};
+    // What the last prepare() was for; empty once render() has drawn it.
+    struct Prepared {
+        const scene::Scene* scene = nullptr;
+        const scene::Camera* camera = nullptr;
+        int width = 0, height = 0;
+        bool operator==(const Prepared& o) const = default;
+    } prepared_;
     Stats stats_;
     long frames_ = 0;
     float time_ = 0;

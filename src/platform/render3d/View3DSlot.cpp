@@ -27,7 +27,13 @@ void View3DSlot::attach(StageFrame& frame, const std::shared_ptr<SceneRenderer>&
         k.add(renderer && s && c);
         if (renderer && s && c) ScenePictureKey::add(k, *s, *c, renderer->time());
     };
-    frame.setView3D(std::move(draw), std::move(key));
+    auto prepare = [weakRenderer, weakScene, weakCamera](int w, int h) {
+        auto renderer = weakRenderer.lock();
+        auto s = weakScene.lock();
+        auto c = weakCamera.lock();
+        if (renderer && s && c) renderer->prepare(*s, *c, Viewport{0, 0, w, h, h});
+    };
+    frame.setView3D(std::move(draw), std::move(key), std::move(prepare));
 }
 
 void View3DSlot::detach(StageFrame& frame) { frame.setView3D(nullptr); }

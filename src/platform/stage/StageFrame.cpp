@@ -106,6 +106,9 @@ void StageFrame::renderFrame() {
     drawnW_ = windowW_;
     drawnH_ = windowH_;
     ++drawn_;
+    // The view's own passes go first: the frame's clear and everything drawn into the window
+    // then reach the driver as one pass.
+    if (view3D_ && view3DPrepare_) view3DPrepare_(static_cast<int>(windowW_), static_cast<int>(windowH_));
     renderer_.beginFrame(static_cast<int>(windowW_), static_cast<int>(windowH_));
     renderer_.clear(((background_ >> 16) & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0, (background_ & 0xFF) / 255.0, 1);
     if (view3D_) {

@@ -78,9 +78,14 @@ public:
     }
     // The 3D view's slot: called each frame after the clear, before the HUD layer. The key
     // adds everything the view's picture depends on; a view without one is drawn every frame.
-    void setView3D(std::function<void(Renderer&)> draw, std::function<void(PictureKey&)> key = nullptr) {
+    // prepare (optional) is called with the frame's size before the frame is cleared, for the
+    // view's passes into targets of its own (its shadow maps); it leaves the bound framebuffer
+    // as it found it.
+    void setView3D(std::function<void(Renderer&)> draw, std::function<void(PictureKey&)> key = nullptr,
+                   std::function<void(int, int)> prepare = nullptr) {
         view3D_ = std::move(draw);
         view3DKey_ = std::move(key);
+        view3DPrepare_ = view3D_ ? std::move(prepare) : nullptr;
         drawnW_ = -1;
     }
     // Something the keys do not see has changed (a renderer setting): draw the next frame.
@@ -116,6 +121,7 @@ private:
     uint32_t background_ = 0x000000;
     std::function<void(Renderer&)> view3D_;
     std::function<void(PictureKey&)> view3DKey_;
+    std::function<void(int, int)> view3DPrepare_;
     PictureKey key_, drawnKey_;
     bool drawnKeyValid_ = false;
     std::weak_ptr<HudLayer> hud_;

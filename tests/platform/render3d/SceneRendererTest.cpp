@@ -130,6 +130,47 @@ TEST_F(SceneRendererTest, CastersShadowReceiversUnderTheLight) {
     }
 }
 
+// A frame may gather the view and draw its shadows before it clears the window: the view then
+// looks as when drawn in one go, and a camera moved in between is drawn from where it is now.
+TEST_F(SceneRendererTest, AViewPreparedBeforeTheClearDrawsAsOneDrawnInOneGo) {
+    camera.position = {0, 300, -300};
+    camera.lookAt = {0, 0, 0};
+    scene.lights.push_back({{0.3, -1, 0.2}, 0xFFFFFF, 1, true});
+    auto floorMat = colourMaterial(0xFFFFFF, true);
+    floorMat->ambient = 0.4;
+    floorMat->receivesShadows = true;
+    scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+    auto box = meshAt(Geometry::box(60, 60, 60), colourMaterial(0xFF0000, true), {0, 100, 0});
+    scene.addChild(box);
+    auto picture = [&] {
+        std::vector<int> px;
+        for (int y = 0; y < H; y += 3)
+            for (int x = 0; x < W; x += 3) {
+                const Px p = at(x, y);
+                px.insert(px.end(), {p.r, p.g, p.b});
+            }
+        return px;
+    };
+    auto shadowed = [&] { return brightness(atWorld({0, 0, 20})) < brightness(atWorld({150, 0, 20})) - 60; };
+    const render3d::Viewport vp{0, 0, W, H, H};
+    draw();
+    const std::vector<int> inOneGo = picture();
+    ASSERT_TRUE(shadowed());
+    renderer->prepare(scene, camera, vp);
+    draw(); // clears the window, then draws what was prepared
+    EXPECT_EQ(picture(), inOneGo);
+
+    renderer->prepare(scene, camera, vp);
+    camera.position.x = 120;
+    camera.lookAt.x = 120;
+    draw();
+    const std::vector<int> moved = picture();
+    EXPECT_NE(moved, inOneGo);
+    draw();
+    EXPECT_EQ(moved, picture()) << "drawn from the camera's new place";
+    EXPECT_TRUE(shadowed());
+}
+
 // The course's casters are kept in a map of their own between frames: what moves, what stops
 // and what moves again after standing, and a camera that travels past the kept map, all shadow
 // where they are in each frame and nowhere else.
@@ -536,6 +577,22 @@ TEST_F(SceneRendererTest, WhollyClearTexelsOfAnOpaqueTextureLeaveHoles) {
     draw();
     EXPECT_TRUE(near(atWorld({50, 0, 0}), WHITE));
     EXPECT_TRUE(near(atWorld({-50, 0, 0}), BLUE));
+}
+
+// Texels only partly transparent, none wholly: an opaque material shows their own colour, at
+// full strength, whether or not the texture also has wholly opaque texels.
+TEST_F(SceneRendererTest, PartlyTransparentTexelsOfAnOpaqueTextureShowTheirColour) {
+    pictures["half"] = picture(2, 1, {0x80FF0000, 0x80FF0000});
+    pictures["mixed"] = picture(2, 1, {0x40FF0000, 0xFF00FF00});
+    scene.addChild(meshAt(facingSquare(300), colourMaterial(0x0000FF), {0, 0, 100}));
+    auto half = meshAt(facingSquare(200), textured("half"), {0, 0, 0});
+    scene.addChild(half);
+    draw();
+    EXPECT_TRUE(near(atWorld({0, 0, 0}), RED)) << "not darkened nor mixed with what lies behind";
+    half->material = textured("mixed");
+    draw();
+    EXPECT_TRUE(near(atWorld({-50, 0, 0}), RED));
+    EXPECT_TRUE(near(atWorld({50, 0, 0}), GREEN));
 }
 
 // A strip of n squares from x0 to x1, 40 high, each two unwelded triangles (three corners
