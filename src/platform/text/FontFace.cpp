@@ -4,35 +4,93 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
+#include FT_SYSTEM_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/FileBytes.h"
 
 namespace plat {
 
+namespace {
+
+// FreeType's reads of a font file: count bytes at offset into buffer (a count of 0 only asks
+// whether the offset can be reached: 0 for yes).
+unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void closeFont(FT_Stream stream) {
+    if (stream->descriptor.value >= 0) ::close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
+} // namespace
+
 FontFace::~FontFace() { close(); }
 
 void FontFace::close() {
+    // FreeType closes the stream's file with the face; the record itself is ours.
     if (_face) FT_Done_Face(_face);
     _face = nullptr;
+    delete _stream;
+    _stream = nullptr;
 }
 
 bool FontFace::open(FT_Library library, const std::string& path, int index, std::string* error) {
-    FT_Face face = nullptr;
-    // FreeType opens the file itself: a FIFO would block it, a device feed it for ever.
+    // Only regular files: a FIFO would block the reads, a device feed them for ever. The open
+    // does not wait for a FIFO put there since the check, and the opened file is checked again.
     if (!FileBytes::isRegularFile(path, error)) return false;
-    if (FT_Error e = FT_New_Face(library, path.c_str(), index, &face); e != 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + " is not a regular file";
+        return false;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->descriptor.value = fd;
+    stream->read = readFont;
+    stream->close = closeFont;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    FT_Face face = nullptr;
+    // On failure FreeType has already closed the stream's file.
+    if (FT_Error e = FT_Open_Face(library, &args, index, &face); e != 0) {
+        delete stream;
         if (error) *error = "cannot open font " + path + " (FreeType error " + std::to_string(e) + ")";
         return false;
     }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
         FT_Done_Face(face);
+        delete stream;
         if (error) *error = "font " + path + " has no scalable outlines";
         return false;
     }
-    if (_face) FT_Done_Face(_face);
+    close();
     _face = face;
+    _stream = stream;
     _path = path;
     _unitsPerEm = static_cast<float>(face->units_per_EM);
     return true;

@@ -5,6 +5,7 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+struct FT_StreamRec_;
 
 namespace plat {
 
@@ -46,6 +47,10 @@ public:
 
 private:
     FT_Face _face = nullptr;
+    // The face reads its file through this stream, a few bytes at a time as it needs them,
+    // instead of mapping the whole file: a large fallback font would otherwise keep every page
+    // a lookup ever touched resident for the program's life.
+    FT_StreamRec_* _stream = nullptr;
     std::string _path;
     float _unitsPerEm = 1.0f;
 };

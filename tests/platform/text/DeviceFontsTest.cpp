@@ -2,12 +2,15 @@
 #include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -61,6 +64,28 @@ TEST(DeviceFonts, MissingFontFilesAreReportedAndLayoutStillWorks) {
     const plat::Image img = none.render(l, 10, 10);
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) EXPECT_EQ(img.argb(x, y) >> 24, 0u);
+}
+
+// A FIFO where a font should be is reported and waited on by nobody.
+TEST(DeviceFonts, AFontThatIsNoRegularFileIsReportedWithoutWaiting) {
+    TempDir dir("fonts");
+    ASSERT_EQ(mkfifo((dir.path() + "/DejaVuSans.ttf").c_str(), 0600), 0);
+    DeviceFonts fifo({dir.path()});
+    EXPECT_FALSE(fifo.available());
+    EXPECT_NE(fifo.error().find("DejaVuSans.ttf not found"), std::string::npos) << fifo.error();
+}
+
+// The faces read what they need of their files: the files are not mapped, so a large fallback
+// font does not keep every page a lookup touched in memory.
+TEST(DeviceFonts, FacesDrawWithoutMappingTheirFiles) {
+    const TextLayout l = fonts().layout("Ab \xE5\x85\xB3\xE4\xBA\x8E" /*关于*/, format(30));
+    ASSERT_FALSE(fonts().inkBounds(l).empty());
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        EXPECT_EQ(line.find(".ttf"), std::string::npos) << line;
+        EXPECT_EQ(line.find(".ttc"), std::string::npos) << line;
+    }
 }
 
 TEST(DeviceFonts, WidthGrowsWithLength) {
