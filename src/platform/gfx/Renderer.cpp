@@ -213,7 +213,9 @@ void Renderer::drawQuad(const Texture& tex, bool smoothing, const Matrix2D& m, c
                         const ColorTransform& ct) {
     // Fully transparent: nothing would show (invisible hit areas cover whole screens).
     if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-    setBatchState(tex, smoothing, false, !plainTransform(ct));
+    // A two-tone texture's texels become the picture's colours first, then the draw's.
+    const ColorTransform toned = tex.tone() ? ct.concat(*tex.tone()) : ct;
+    setBatchState(tex, smoothing, false, !plainTransform(toned));
     double px[4], py[4];
     m.apply(dst.x, dst.y, &px[0], &py[0]);
     m.apply(dst.right(), dst.y, &px[1], &py[1]);
@@ -223,7 +225,7 @@ void Renderer::drawQuad(const Texture& tex, bool smoothing, const Matrix2D& m, c
     double vs[4] = {uv.y, uv.y, uv.bottom(), uv.bottom()};
     uint32_t base = static_cast<uint32_t>(batch_.size());
     batch_.resize(base + 4);
-    for (int i = 0; i < 4; ++i) fillVertex(batch_[base + i], px[i], py[i], us[i], vs[i], ct);
+    for (int i = 0; i < 4; ++i) fillVertex(batch_[base + i], px[i], py[i], us[i], vs[i], toned);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -248,13 +250,25 @@ void Renderer::drawIndexed(const Texture& tex, bool smoothing, bool repeat, cons
     if (indexCount % 3 != 0) return;
     for (size_t i = 0; i < indexCount; ++i)
         if (indices[i] >= count) return; // a bad index would break every triangle after it
-    bool full = false;
+    bool full = tex.tone() != nullptr;
     for (size_t i = 0; i < count && !full; ++i)
         full = v[i].orr != 0 || v[i].og != 0 || v[i].ob != 0 || v[i].oa != 0 || v[i].mr > 1 || v[i].mg > 1 ||
                v[i].mb > 1 || v[i].ma > 1 || v[i].mr < 0 || v[i].mg < 0 || v[i].mb < 0;
     setBatchState(tex, smoothing, repeat, full);
     uint32_t base = static_cast<uint32_t>(batch_.size());
     batch_.insert(batch_.end(), v, v + count);
+    if (const ColorTransform* tone = tex.tone()) {
+        // The texture's tones first, then each corner's own transform (offsets here in 0..1).
+        for (size_t i = base; i < batch_.size(); ++i) {
+            Vertex& x = batch_[i];
+            x.orr += static_cast<float>(tone->redOffset / 255.0) * x.mr;
+            x.og += static_cast<float>(tone->greenOffset / 255.0) * x.mg;
+            x.ob += static_cast<float>(tone->blueOffset / 255.0) * x.mb;
+            x.mr *= static_cast<float>(tone->redMultiplier);
+            x.mg *= static_cast<float>(tone->greenMultiplier);
+            x.mb *= static_cast<float>(tone->blueMultiplier);
+        }
+    }
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 

@@ -17,7 +17,9 @@ TexturePtr FontPageTextures::get(const std::shared_ptr<const BitmapFont>& font, 
         if (TexturePtr tex = it->second.texture.lock()) return tex;
     ImagePtr picture = font->page(page);
     if (!picture) return nullptr;
-    TexturePtr tex = Texture::fromImage(*picture);
+    // A page of fill and outline in two colours takes half the memory in two channels.
+    TexturePtr tex = Texture::fromTwoToneImage(*picture);
+    if (!tex) tex = Texture::fromImage(*picture);
     if (!tex) return nullptr;
     // Entries of fonts or textures that have gone are dropped as new ones come.
     for (auto e = map.begin(); e != map.end();)

@@ -3,10 +3,12 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <cmath>
 
 #include "platform/core/Application.h"
 #include "platform/display/Bitmap.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/Vertex.h"
 
 using namespace plat;
 
@@ -56,6 +58,58 @@ TEST_F(RendererTest, PremultipliedBlendingAndColourTransforms) {
     expectNear(pixel(8, 8, 64), {128, 0, 127});
     expectNear(pixel(24, 8, 64), {0, 255, 255});
     expectNear(pixel(40, 8, 64), {0, 128, 127});
+}
+
+// A picture made of two colours and their mixes (a bitmap font page: a light fill over a dark
+// outline, with soft edges) draws from two channels as it draws in full colour, through both
+// ways of drawing and under a tint; a picture of three colours is not taken for one.
+TEST_F(RendererTest, ATwoTonePictureDrawsAsItsFullColourOne) {
+    const uint8_t dark[3] = {0x14, 0x18, 0x24};
+    Image page(8, 1);
+    const struct {
+        double fill, border;
+    } texels[8] = {{0, 0}, {0, 1}, {1, 1}, {0.5, 1}, {0.25, 0.6}, {0.9, 0}, {0, 0.3}, {0.6, 0.8}};
+    for (int x = 0; x < 8; ++x) {
+        // Fill over outline, straight alpha, as the font page is made.
+        const double fa = texels[x].fill, ba = texels[x].border, a = fa + ba * (1 - fa);
+        uint8_t* o = &page.pixels[static_cast<size_t>(x) * 4];
+        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(a > 0 ? std::lround((255 * fa + dark[c] * ba * (1 - fa)) / a) : 0);
+        o[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+    auto full = Texture::fromImage(page);
+    auto twoTone = Texture::fromTwoToneImage(page);
+    ASSERT_TRUE(twoTone);
+    ASSERT_NE(twoTone->tone(), nullptr);
+    EXPECT_EQ(full->tone(), nullptr);
+    ColorTransform tint;
+    tint.blueMultiplier = 0.2; // yellowish
+    tint.alphaMultiplier = 0.8;
+    auto quadAt = [&](const Texture& t, double y) {
+        r.drawQuad(t, false, Matrix2D::translation(0, y), Rect{0, 0, 64, 8}, Rect{0, 0, 1, 1}, tint);
+    };
+    auto trianglesAt = [&](const Texture& t, float y) {
+        auto corner = [&](float x, float yy, float u, float v) {
+            return Vertex{x, yy, u, v, 1, 1, 0.2f, 0.8f, 0, 0, 0, 0};
+        };
+        const Vertex v[6] = {corner(0, y, 0, 0),      corner(64, y, 1, 0), corner(64, y + 8, 1, 1),
+                             corner(0, y, 0, 0),      corner(64, y + 8, 1, 1), corner(0, y + 8, 0, 1)};
+        r.drawTriangles(t, false, false, v, 6);
+    };
+    quadAt(*full, 0);
+    quadAt(*twoTone, 8);
+    trianglesAt(*full, 16);
+    trianglesAt(*twoTone, 24);
+    r.flush();
+    for (int y : {4, 20})
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << "texel " << x << " row " << y);
+            const auto want = pixel(x * 8 + 4, y, 64), got = pixel(x * 8 + 4, y + 8, 64);
+            expectNear(got, {want[0], want[1], want[2]}, 2);
+        }
+
+    Image three(3, 1);
+    three.pixels = {255, 255, 255, 255, 0x14, 0x18, 0x24, 255, 255, 0, 0, 255};
+    EXPECT_FALSE(Texture::fromTwoToneImage(three)) << "red is no mix of white and navy";
 }
 
 TEST_F(RendererTest, RenderTargetKeepsPictureOrientation) {
