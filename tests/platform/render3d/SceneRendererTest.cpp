@@ -17,6 +17,14 @@ constexpr Px BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, 
 
 int brightness(Px p) { return (p.r + p.g + p.b) / 3; }
 
+// A white lit floor 600 wide with its top at y = 0 that takes shadows.
+void addShadowedFloor(Scene& scene) {
+    auto floorMat = colourMaterial(0xFFFFFF, true);
+    floorMat->ambient = 0.4;
+    floorMat->receivesShadows = true;
+    scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+}
+
 ImagePtr picture(int w, int h, std::initializer_list<uint32_t> argbRowsTopDown) {
     auto img = std::make_shared<Image>(w, h);
     auto it = argbRowsTopDown.begin();
@@ -136,10 +144,7 @@ TEST_F(SceneRendererTest, AViewPreparedBeforeTheClearDrawsAsOneDrawnInOneGo) {
     camera.position = {0, 300, -300};
     camera.lookAt = {0, 0, 0};
     scene.lights.push_back({{0.3, -1, 0.2}, 0xFFFFFF, 1, true});
-    auto floorMat = colourMaterial(0xFFFFFF, true);
-    floorMat->ambient = 0.4;
-    floorMat->receivesShadows = true;
-    scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+    addShadowedFloor(scene);
     auto box = meshAt(Geometry::box(60, 60, 60), colourMaterial(0xFF0000, true), {0, 100, 0});
     scene.addChild(box);
     auto picture = [&] {
@@ -262,10 +267,7 @@ TEST_F(SceneRendererTest, AShadowStandInCastsInsteadOfTheGeometry) {
     camera.position = {0, 300, -300};
     camera.lookAt = {0, 0, 0};
     scene.lights.push_back({{0, -1, 0}, 0xFFFFFF, 1, true});
-    auto floorMat = colourMaterial(0xFFFFFF, true);
-    floorMat->ambient = 0.4;
-    floorMat->receivesShadows = true;
-    scene.addChild(meshAt(Geometry::box(600, 10, 600), floorMat, {0, -5, 0}));
+    addShadowedFloor(scene);
     // A small box whose stand-in is wide: the shadow has the stand-in's size.
     auto box = meshAt(Geometry::box(20, 20, 20), colourMaterial(0xFF0000, true), {0, 100, 0});
     box->shadowGeometry = Geometry::box(240, 20, 60);
