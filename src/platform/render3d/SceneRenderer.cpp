@@ -321,6 +321,9 @@ bool SceneRenderer::init(std::string* error) {
         releaseGpu();
         return false;
     }
+    // Only courses with water draw with it, and building it again takes well under a
+    // millisecond: it is not held in the driver until one does.
+    variants_.erase(richest);
     skyViewRot_ = skyProgram_->uniform("uViewRot");
     skyProj_ = skyProgram_->uniform("uProj");
     skySampler_ = skyProgram_->uniform("uSky");
