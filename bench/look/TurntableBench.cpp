@@ -7,6 +7,8 @@
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "GameStage.h"
 
@@ -15,6 +17,14 @@ namespace {
 GameStage* openCarSelect(benchmark::State& state, const char* paint) {
     if (!std::getenv("TORVEX_ASSET_DIR")) setenv("TORVEX_ASSET_DIR", TORVEX_BENCH_ASSET_DIR, 1);
     static GameStage* stage = new GameStage(); // one launch per process
+    // The stage is never closed (the game's statics go first at exit); its folder still goes.
+    static const struct Cleanup {
+        std::string folder;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{stage->folder.path()};
     if (!stage->failure.empty()) {
         state.SkipWithError(stage->failure.c_str());
         return nullptr;

@@ -17,6 +17,7 @@
 #include "GameProcess.h"
 #include "Persistent.h"
 #include "ScriptedPlayer.h"
+#include "TempDir.h"
 #include "UILayer.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelResult.h"
@@ -47,9 +48,10 @@ namespace {
 class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("torvex_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        // The game makes its data folder itself, inside a folder of the test's own.
+        folder = std::make_unique<TempDir>("e2e");
+        ASSERT_FALSE(folder->path().empty());
+        dir = std::filesystem::path(folder->path()) / "data";
         // A small window: every frame is drawn by the software renderer.
         const char* size = std::getenv("TORVEX_SHOTS_SIZE"); // review pictures at a real size
         int w = width, h = height;
@@ -60,7 +62,7 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        std::filesystem::remove_all(dir);
+        folder.reset();
     }
 
     template <class T>
@@ -167,6 +169,7 @@ protected:
         if (shots && *shots) game->screenshot(std::string(shots) + "/" + name + ".png", stepNow);
     }
 
+    std::unique_ptr<TempDir> folder;
     std::filesystem::path dir;
     std::unique_ptr<GameProcess> game;
     int width = 480, height = 288; // of the window, set before SetUp

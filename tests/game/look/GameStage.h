@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "TorvexBrovik.h"
 #include "UILayer.h"
@@ -14,6 +13,7 @@
 #include "platform/stage/StageFrame.h"
 #include "platform/text/DeviceFonts.h"
 #include "Persistent.h"
+#include "TempDir.h"
 #include "ui/PanelCar.h"
 #include "util/communication/GameServiceHost.h"
 #include "util/communication/GameServices.h"
@@ -33,8 +33,7 @@ public:
     // inputFile: an input script the application plays (empty: none).
     explicit GameStage(const std::string& inputFile = "") {
         Debug::enabled = false;
-        data = std::filesystem::temp_directory_path() / ("torvex_look_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
+        data = std::filesystem::path(folder.path()) / "data";
         plat::Options options;
         options.headless = true;
         options.assetsDir = assetDir();
@@ -78,7 +77,6 @@ public:
         shots.reset();
         GameServices::reset();
         ScreenTime::reset();
-        std::filesystem::remove_all(data);
     }
 
     void frames(int n) {
@@ -129,6 +127,8 @@ public:
         return layer ? std::dynamic_pointer_cast<PanelCar>(layer->panel()) : nullptr;
     }
 
+    // First, so that it goes last: the game may still write its data while it closes.
+    TempDir folder{"look"};
     std::filesystem::path data;
     std::string failure;
     std::unique_ptr<plat::Application> app;
