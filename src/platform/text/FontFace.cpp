@@ -76,8 +76,9 @@ bool FontFace::open(FT_Library library, const std::string& path, int index, std:
     args.flags = FT_OPEN_STREAM;
     args.stream = stream;
     FT_Face face = nullptr;
-    // On failure FreeType has already closed the stream's file.
+    // On failure FreeType closes the stream's file itself (the close marks it closed).
     if (FT_Error e = FT_Open_Face(library, &args, index, &face); e != 0) {
+        closeFont(stream);
         delete stream;
         if (error) *error = "cannot open font " + path + " (FreeType error " + std::to_string(e) + ")";
         return false;

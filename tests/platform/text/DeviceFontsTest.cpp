@@ -66,13 +66,30 @@ TEST(DeviceFonts, MissingFontFilesAreReportedAndLayoutStillWorks) {
         for (int x = 0; x < img.width; ++x) EXPECT_EQ(img.argb(x, y) >> 24, 0u);
 }
 
-// A FIFO where a font should be is reported and waited on by nobody.
-TEST(DeviceFonts, AFontThatIsNoRegularFileIsReportedWithoutWaiting) {
+size_t openFiles() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// A FIFO where a font should be is reported and waited on by nobody; a file that is no font is
+// reported and left closed.
+TEST(DeviceFonts, AFontFileThatIsNoFontIsReportedWithoutWaitingOrLeavingItOpen) {
     TempDir dir("fonts");
     ASSERT_EQ(mkfifo((dir.path() + "/DejaVuSans.ttf").c_str(), 0600), 0);
     DeviceFonts fifo({dir.path()});
     EXPECT_FALSE(fifo.available());
     EXPECT_NE(fifo.error().find("DejaVuSans.ttf not found"), std::string::npos) << fifo.error();
+
+    std::filesystem::remove(dir.path() + "/DejaVuSans.ttf");
+    std::ofstream(dir.path() + "/DejaVuSans.ttf") << "not a font";
+    const size_t before = openFiles();
+    {
+        DeviceFonts text({dir.path()});
+        EXPECT_FALSE(text.available());
+        EXPECT_NE(text.error().find("cannot open font"), std::string::npos) << text.error();
+    }
+    EXPECT_EQ(openFiles(), before);
 }
 
 // The faces read what they need of their files: the files are not mapped, so a large fallback
