@@ -5,20 +5,14 @@
 
 namespace plat {
 
-namespace {
-bool whole(const Image& image) {
-    return !image.empty() && image.pixels.size() >= static_cast<size_t>(image.width) * image.height * 4;
-}
-} // namespace
-
 void uploadPremultiplied(GLenum target, const Image& image) {
-    if (!whole(image)) return;
+    if (!image.whole()) return;
     glTexImage2D(target, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     writePremultiplied(target, image);
 }
 
 void writePremultiplied(GLenum target, const Image& image) {
-    if (!whole(image)) return;
+    if (!image.whole()) return;
     const int w = image.width, h = image.height;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Strips of about 256 KB.

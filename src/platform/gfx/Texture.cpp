@@ -51,14 +51,14 @@ bool twoTones(const Image& image, uint8_t dark[3], uint8_t light[3], std::vector
     }
     if (lightSum < 0 || lightSum - darkSum < 48) return false;
     shares->resize(n);
+    float d2 = 0; // the tones' distance, squared
+    for (int c = 0; c < 3; ++c) d2 += static_cast<float>((light[c] - dark[c]) * (light[c] - dark[c]));
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* p = px + i * 4;
         const float a = p[3] / 255.0f;
         // The share that best matches the three channels, weighted by how far the tones differ.
         float t = 0;
         for (int c = 0; c < 3; ++c) t += static_cast<float>(p[c] - dark[c]) * static_cast<float>(light[c] - dark[c]);
-        float d2 = 0;
-        for (int c = 0; c < 3; ++c) d2 += static_cast<float>((light[c] - dark[c]) * (light[c] - dark[c]));
         t = std::clamp(t / d2, 0.0f, 1.0f);
         const auto share = static_cast<uint8_t>(std::lround(t * a * 255.0f));
         (*shares)[i] = share;
@@ -75,7 +75,7 @@ bool twoTones(const Image& image, uint8_t dark[3], uint8_t light[3], std::vector
 } // namespace
 
 std::shared_ptr<Texture> Texture::fromTwoToneImage(const Image& image) {
-    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    if (!image.whole()) return nullptr;
     uint8_t dark[3], light[3];
     std::vector<uint8_t> shares;
     if (!twoTones(image, dark, light, &shares)) return nullptr;
@@ -106,14 +106,14 @@ std::shared_ptr<Texture> Texture::fromTwoToneImage(const Image& image) {
 }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
-    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    if (!image.whole()) return nullptr;
     auto t = std::make_shared<Texture>(image.width, image.height);
     t->upload(image);
     return t;
 }
 
 void Texture::upload(const Image& image) {
-    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return;
+    if (!image.whole()) return;
     glBindTexture(GL_TEXTURE_2D, id_);
     if (tone_) {
         // Full colour from now on: new storage, sampled as it is.

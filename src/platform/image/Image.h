@@ -19,9 +19,9 @@ struct Image {
     }
 
     bool empty() const { return width <= 0 || height <= 0; }
-    bool contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && pixels.size() >= static_cast<size_t>(width) * height * 4;
-    }
+    // Not empty, and a pixel for every place (a picture kept only for its size has none).
+    bool whole() const { return !empty() && pixels.size() >= static_cast<size_t>(width) * height * 4; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && whole(); }
     // Pixel as 0xAARRGGBB; 0 (transparent black) outside the picture.
     uint32_t argb(int x, int y) const {
         if (!contains(x, y)) return 0;

@@ -11,7 +11,7 @@ namespace plat::render3d {
 
 namespace {
 bool usable(const ImagePtr& image) {
-    return image && !image->empty() && image->pixels.size() >= static_cast<size_t>(image->width) * image->height * 4;
+    return image && image->whole();
 }
 
 void deleteTexture(GLuint id) {
