@@ -39,6 +39,12 @@ void BM_RunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (!s.game()->view()) {
+        // The game runs on without its 3D view when the driver cannot build the view's
+        // programs; there is nothing to measure then.
+        state.SkipWithError("the run has no 3D view (the game's log says why)");
+        return;
+    }
     // Shadow settings to compare (the game's own are the defaults).
     if (std::getenv("RUN_BENCH_NO_SHADOWS")) s.game()->view()->setShadows(false);
     if (std::getenv("RUN_BENCH_HARD_SHADOWS")) s.game()->view()->setSoftShadows(false);
@@ -58,12 +64,16 @@ void BM_RunFrame(benchmark::State& state) {
         s.app->step();
         glFinish();
         const auto t1 = Clock::now();
-        if (s.game() && s.game()->view()->stats().stillMapDrawn) ++stillMaps;
         cpu += processCpuMs() - c0;
         state.SetIterationTime(ms(t0, t1) / 1000);
+        Game* g = s.game();
+        if (!g || !g->view()) {
+            state.SkipWithError("the run ended during the measurement");
+            break;
+        }
+        if (g->view()->stats().stillMapDrawn) ++stillMaps;
 
         // The layers once more, each on its own.
-        Game* g = s.game();
         auto t = Clock::now();
         g->view()->render(*g->scene(), *g->getCamera()->camera(), {0, 0, w, h, h});
         submit += ms(t, Clock::now());
