@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/storage/FolderLock.h"
 
 namespace fs = std::filesystem;
@@ -57,15 +58,14 @@ bool holdsFileLock(pid_t pid, const std::string& path) {
 class ProgramFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (fs::temp_directory_path() / ("torvex-programs-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir_);
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = temp_.path();
         fs::create_directories(dir_ + "/folder");
         ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0644), 0);
         fs::create_symlink("/dev/null", dir_ + "/null-link");
         std::ofstream(dir_ + "/in.txt") << "0 up on\n";
         std::ofstream(dir_ + "/script.txt") << "5 quit\n";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs a command line with a time limit: a program that waits on a FIFO fails the case
     // (exit 124) instead of hanging the test.
@@ -92,6 +92,7 @@ protected:
             EXPECT_NE(err.find(c.message), std::string::npos) << err;
         }
     }
+    TempDir temp_{"programs"};
     std::string dir_;
 };
 

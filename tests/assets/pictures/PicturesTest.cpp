@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -331,7 +331,9 @@ TEST(StartPicture, DecodesAtTheDesignSize) {
 TEST(PictureGenerator, SameSourcesGiveTheSameBytes) {
     std::string tool = env("PICTURE_TOOL");
     ASSERT_FALSE(tool.empty());
-    fs::path base = fs::temp_directory_path() / ("pictures_test_" + std::to_string(::getpid()));
+    TempDir temp("pictures");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path base = temp.path();
     std::vector<std::string> runs;
     for (int i = 0; i < 2; ++i) {
         fs::path dir = base / std::to_string(i);
@@ -345,7 +347,6 @@ TEST(PictureGenerator, SameSourcesGiveTheSameBytes) {
         }
         runs.push_back(all);
     }
-    fs::remove_all(base);
     EXPECT_FALSE(runs[0].empty());
     EXPECT_EQ(runs[0], runs[1]);
 }
@@ -353,12 +354,12 @@ TEST(PictureGenerator, SameSourcesGiveTheSameBytes) {
 TEST(PictureGenerator, RefusesAnUnknownName) {
     std::string tool = env("PICTURE_TOOL");
     ASSERT_FALSE(tool.empty());
-    fs::path dir = fs::temp_directory_path() / ("pictures_test_unknown_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("pictures-unknown");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path dir = temp.path();
     std::string cmd = "\"" + tool + "\" \"" + dir.string() + "\" no_such_picture 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists(dir / "no_such_picture.png"));
-    fs::remove_all(dir);
 }
 
 } // namespace

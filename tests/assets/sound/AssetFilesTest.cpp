@@ -2,6 +2,7 @@
 #include "Mp3Decode.h"
 #include "SeamCheck.h"
 #include "Song.h"
+#include "TempDir.h"
 #include "TestFiles.h"
 #include "WavFile.h"
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,10 +29,10 @@ fs::path sourceDir()
     return dir ? fs::path(dir) : fs::path(".");
 }
 
-fs::path freshDir(const std::string& name)
+// An empty folder of that name inside the test's own folder.
+fs::path freshDir(const TempDir& temp, const std::string& name)
 {
-    fs::path d = fs::temp_directory_path() / ("sound_assets_" + std::to_string(getpid())) / name;
-    fs::remove_all(d);
+    fs::path d = fs::path(temp.path()) / name;
     fs::create_directories(d);
     return d;
 }
@@ -76,7 +76,9 @@ TEST(EffectFilesTest, EverySoundTheHubPlaysIsThere)
 
 TEST(GeneratorsTest, SameInputGivesSameBytes)
 {
-    fs::path a = freshDir("a"), b = freshDir("b");
+    TempDir temp("sound-assets");
+    ASSERT_FALSE(temp.path().empty());
+    fs::path a = freshDir(temp, "a"), b = freshDir(temp, "b");
     ASSERT_EQ(run(std::string(SFXGEN) + " " + a.string() + "/sfx"), 0);
     ASSERT_EQ(run(std::string(SFXGEN) + " " + b.string() + "/sfx"), 0);
     for (const auto& e : fs::directory_iterator(a / "sfx"))
@@ -100,12 +102,13 @@ TEST(GeneratorsTest, SameInputGivesSameBytes)
     std::string first = TestFiles::read(a / "m.mp3");
     EXPECT_GT(first.size(), 10000u);
     EXPECT_EQ(first, TestFiles::read(b / "m.mp3"));
-    fs::remove_all(a.parent_path());
 }
 
 TEST(GeneratorsTest, BadSongFailsWithItsLineAndLeavesNoFile)
 {
-    fs::path dir = freshDir("bad");
+    TempDir temp("sound-assets");
+    ASSERT_FALSE(temp.path().empty());
+    fs::path dir = freshDir(temp, "bad");
     fs::path song = dir / "bad.song";
     std::ofstream(song) << "tempo 120\nsection a 1\n  nobody c5\nend\nsong a\n";
     fs::path log = dir / "log.txt";
@@ -113,7 +116,6 @@ TEST(GeneratorsTest, BadSongFailsWithItsLineAndLeavesNoFile)
     EXPECT_NE(rc, 0);
     EXPECT_NE(TestFiles::read(log).find("bad.song:3:"), std::string::npos) << TestFiles::read(log);
     EXPECT_FALSE(fs::exists(dir / "x.mp3"));
-    fs::remove_all(dir.parent_path());
 }
 
 } // namespace

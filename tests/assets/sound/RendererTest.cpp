@@ -5,13 +5,13 @@
 #include "SeamCheck.h"
 #include "Sequencer.h"
 #include "Song.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <numbers>
-#include <unistd.h>
 
 namespace {
 
@@ -31,13 +31,6 @@ StereoBuffer render(const char* text)
 {
     Song song = Song::parse(text, "test.song");
     return Renderer::renderLoop(song, Sequencer::arrange(song), SOUNDFONT);
-}
-
-std::filesystem::path tempFile(const std::string& name)
-{
-    auto dir = std::filesystem::temp_directory_path() / ("sound_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
 }
 
 TEST(RendererTest, EndOfTheLoopRingsOnIntoItsStart)
@@ -78,10 +71,11 @@ TEST(Mp3WriterTest, GaplessDecodeGivesBackExactlyTheEncodedFrames)
         in.left.push_back(static_cast<float>(0.5 * std::sin(phase)));
         in.right.push_back(static_cast<float>(0.5 * std::cos(phase)));
     }
-    auto path = tempFile("sweep.mp3");
+    TempDir dir("sound");
+    ASSERT_FALSE(dir.path().empty());
+    const auto path = std::filesystem::path(dir.path()) / "sweep.mp3";
     Mp3Writer::write(path.string(), in);
     DecodedMp3 out = decodeMp3(path.string());
-    std::filesystem::remove_all(path.parent_path());
     EXPECT_EQ(out.rate, 44100);
     EXPECT_EQ(out.channels, 2);
     ASSERT_EQ(out.left.size(), in.left.size());

@@ -134,12 +134,13 @@ TEST_F(GameStartTest, CarrierChannelShowsItsSplash) {
 // Started without the game's path, this program says which setting it lacks and fails; it does
 // not crash.
 TEST(GameStartSettings, WithoutTheGamesPathTheTestFailsNamingIt) {
-    const fs::path out = fs::temp_directory_path() / ("torvex-gamestart-nosetting-" + std::to_string(::getpid()) + ".txt");
+    TempDir temp("gamestart-nosetting");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path out = fs::path(temp.path()) / "out.txt";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int status = std::system(("env -u TORVEX_GAME '" + self + "' --gtest_filter=GameStartTest.RefusedChannelFileStopsOnABlackScreen > '" +
                                     out.string() + "' 2>&1").c_str());
     const std::string text = TestFiles::read(out);
-    fs::remove(out);
     ASSERT_TRUE(WIFEXITED(status)) << text; // not killed by a signal
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("TORVEX_GAME is not set"), std::string::npos) << text;

@@ -10,6 +10,7 @@
 
 #include "GameProcess.h"
 #include "Persistent.h"
+#include "TempDir.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/ui/AlertBox.h"
@@ -31,17 +32,14 @@ namespace {
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("torvex_window_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        // The game makes its data folder itself, inside a folder of the test's own.
+        ASSERT_FALSE(folder.path().empty());
+        dir = std::filesystem::path(folder.path()) / "data";
         game = std::make_unique<GameProcess>(dir.string(), 800, 480);
         ASSERT_TRUE(game->error().empty()) << game->error();
         ASSERT_TRUE(game->launch()) << game->error();
     }
-    void TearDown() override {
-        game.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { game.reset(); }
     template <class T>
     std::shared_ptr<T> panel() { return shownPanel<T>(); }
     bool menuUp() {
@@ -81,6 +79,7 @@ protected:
         return std::dynamic_pointer_cast<PausePanel>(sheet->getChildAt(0));
     }
 
+    TempDir folder{"window"};
     std::filesystem::path dir;
     std::unique_ptr<GameProcess> game;
 };

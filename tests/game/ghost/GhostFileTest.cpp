@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "PeakMemory.h"
+#include "TempDir.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelRecords.h"
 #include "util/misc/Debug.h"
@@ -116,20 +117,20 @@ protected:
     void SetUp() override {
         Debug::enabled = false;
         LevelData::resetForTests();
-        dir_ = std::filesystem::temp_directory_path() / ("torvex-ghosts-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = temp_.path();
     }
     void TearDown() override {
         LevelRecords::release();
         LevelData::resetForTests();
         Debug::enabled = true;
-        std::filesystem::remove_all(dir_);
     }
     std::string write(const std::string& bytes) {
         const std::string path = (dir_ / LevelRecords::FILE_NAME).string();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
+    TempDir temp_{"ghosts"};
     std::filesystem::path dir_;
 };
 

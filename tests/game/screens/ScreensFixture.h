@@ -1,5 +1,4 @@
 #pragma once
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "AudioHub.h"
 #include "Persistent.h"
+#include "TempDir.h"
 #include "TorvexBrovik.h"
 #include "UILayer.h"
 #include "cn/Quenzel/Vrin.h"
@@ -33,12 +33,8 @@ protected:
     static constexpr int64_t EPOCH0 = 1'800'000'000'000;
 
     void SetUp() override {
-        // The process id keeps runs apart that share the machine (another build's tests).
-        dir = std::filesystem::temp_directory_path() /
-              ("screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         ScreenTime::install(clock, scheduler);
         GameServices::setScheduler(&scheduler);
         GameServices::setClock(&clock);
@@ -62,7 +58,7 @@ protected:
     }
 
     void TearDown() override {
-        stage->removeChildren();
+        if (stage) stage->removeChildren(); // none when the set-up stopped early
         root.reset();
         ScreenTime::tweener().cancelAll();
         persistent.reset();
@@ -73,7 +69,6 @@ protected:
         LevelData::resetForTests();
         TorvexBrovik::resetForTests();
         ScreenTime::reset();
-        std::filesystem::remove_all(dir);
     }
 
     virtual int numCourses() const { return 18; }
@@ -138,6 +133,7 @@ protected:
 
     UILayer& layer() { return *TorvexBrovik::uiLayer(); }
 
+    TempDir temp{"screens"};
     std::filesystem::path dir;
     plat::ManualClock clock{0, EPOCH0};
     plat::Scheduler scheduler{clock};

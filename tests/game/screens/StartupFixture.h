@@ -17,7 +17,7 @@ protected:
     }
 
     void SetUp() override {
-        ScreensFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ScreensFixture::SetUp());
         // The chain opens the saved progress itself, in the data folder of the environment.
         persistent.reset();
         setenv("XDG_DATA_HOME", dir.c_str(), 1);

@@ -1,7 +1,6 @@
 #include "TestSignals.h"
 
 #include <lame/lame.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+// By its path: the audio benchmark builds this file too, without the tests' include folder.
+#include "../../support/TempDir.h"
 
 namespace audiotest {
 
@@ -105,22 +107,11 @@ std::vector<uint8_t> mp3(const std::vector<float>& stereo, int rate, int channel
     return out;
 }
 
-namespace {
-// The folder of this process's test files, removed again when the process ends.
-struct TempDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("torvex_audio_test_" + std::to_string(getpid()));
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-} // namespace
-
 std::string tempPath(const std::string& name) {
-    static TempDir dir;
-    std::filesystem::create_directories(dir.path);
-    return (dir.path / name).string();
+    // The folder of this process's test files, removed again when the process ends.
+    static TempDir dir("audio");
+    if (dir.path().empty()) throw std::runtime_error("no temp folder for the test files");
+    return (std::filesystem::path(dir.path()) / name).string();
 }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/core/Application.h"
 
 namespace fs = std::filesystem;
 
 // The frame loop headless: frame events, timers and the script land on the frames they should.
 TEST(Application, HeadlessLoopRunsScriptTimersAndScreenshot) {
-    fs::path dir = fs::temp_directory_path() / ("torvex_app_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("app");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path dir = temp.path();
     {
         std::ofstream(dir / "in.txt") << "2 key down Up\n3 tap 10 20\n4 screenshot " << (dir / "shot.png").string() << "\n";
     }
@@ -51,7 +53,6 @@ TEST(Application, HeadlessLoopRunsScriptTimersAndScreenshot) {
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
     stbi_image_free(px);
-    fs::remove_all(dir);
 }
 
 // A screenshot that cannot be written fails the run instead of passing for written.

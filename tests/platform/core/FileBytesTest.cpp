@@ -2,7 +2,6 @@
 // nothing that makes the reader wait (a FIFO without a writer) or read for ever (a device).
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/core/FileBytes.h"
 #include "platform/core/Options.h"
 
@@ -21,16 +21,15 @@ namespace {
 class FileBytesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("torvex-filebytes-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string put(const std::string& name, const std::string& bytes) {
         std::ofstream(path(name), std::ios::binary) << bytes;
         return path(name);
     }
+    TempDir temp_{"filebytes"};
     fs::path dir_;
 };
 

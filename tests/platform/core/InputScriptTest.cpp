@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/KeyCodes.h"
 
@@ -96,9 +96,9 @@ TEST(InputScript, MissingFileIsAnError) {
     EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
     // An endless file is refused, not read until memory runs out; so is anything that is no
     // regular file (a folder would read as an empty script, a FIFO would wait for a writer).
-    const std::string dir = std::filesystem::temp_directory_path() / ("torvex-script-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    TempDir temp("script");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string dir = temp.path();
     ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
     { std::ofstream(dir + "/huge"); }
     std::filesystem::resize_file(dir + "/huge", 17u << 20);
@@ -114,5 +114,4 @@ TEST(InputScript, MissingFileIsAnError) {
         EXPECT_NE(err.find(path), std::string::npos) << err;
         EXPECT_NE(err.find(why), std::string::npos) << err;
     }
-    std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "TempDir.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageCodec.h"
@@ -127,12 +128,13 @@ TEST(ImageCodec, ACallersPixelCapRefusesLargerPictures) {
 }
 
 TEST(ImageCodec, WritePngWritesADecodableFile) {
-    auto path = std::filesystem::temp_directory_path() / ("torvex_png_" + std::to_string(::getpid()) + ".png");
+    TempDir dir("png");
+    ASSERT_FALSE(dir.path().empty());
+    const auto path = std::filesystem::path(dir.path()) / "pattern.png";
     std::string err;
     ASSERT_TRUE(ImageCodec::writePng(pattern(5, 3), path.string(), &err)) << err;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     EXPECT_EQ(ImageCodec::decode(bytes, &err)->pixels, pattern(5, 3).pixels);
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "TempDir.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scheduler.h"
 #include "platform/net/UrlLoader.h"
@@ -92,14 +93,14 @@ private:
 class UrlLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("torvex_net_" + std::to_string(::getpid()));
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = temp_.path();
         fs::create_directories(dir_ / "assets");
         std::ofstream(dir_ / "assets" / "gfx.zip", std::ios::binary) << std::string("PK\x03\x04zz\0bin", 11);
         std::ofstream(dir_ / "notes.txt") << "root file";
         service_.mount("assets/", (dir_ / "assets").string());
         service_.setLocalRoot(dir_.string());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Frames: pump the service and run the scheduler until done() or the time is up.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {
@@ -137,6 +138,7 @@ protected:
         return out;
     }
 
+    TempDir temp_{"net"};
     fs::path dir_;
     plat::ManualClock clock_;
     plat::Scheduler sched_{clock_};

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/core/Application.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 // The frame on a running application: scripted taps arrive as clicks, the screenshot shows it.
 TEST(StageAttach, TapsReachTheClassicListAndTheScreenshotShowsTheFrame) {
-    fs::path dir = fs::temp_directory_path() / ("torvex_stage_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("stage");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path dir = temp.path();
     std::ofstream(dir / "in.txt") << "1 tap 20 20\n";
     Options o;
     o.headless = true;
@@ -52,14 +53,14 @@ TEST(StageAttach, TapsReachTheClassicListAndTheScreenshotShowsTheFrame) {
     EXPECT_EQ(at(400, 300)[1], 255); // the background
     EXPECT_EQ(at(400, 300)[0], 0);
     stbi_image_free(px);
-    fs::remove_all(dir);
 }
 
 // With only the classic list on the stage, a frame in which nothing changed is not drawn again
 // (the window keeps the last one); any change, a HUD layer or a due screenshot draws in full.
 TEST(StageAttach, UnchangedFramesAreKeptAndChangesDrawn) {
-    fs::path dir = fs::temp_directory_path() / ("torvex_stage_keep_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("stage-keep");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path dir = temp.path();
     std::ofstream(dir / "in.txt") << "8 screenshot " << (dir / "kept.png").string() << "\n";
     Options o;
     o.headless = true;
@@ -124,5 +125,4 @@ TEST(StageAttach, UnchangedFramesAreKeptAndChangesDrawn) {
     EXPECT_EQ(at(110, 10)[0], 255);
     EXPECT_EQ(at(10, 10)[1], 255);
     stbi_image_free(px);
-    fs::remove_all(dir);
 }

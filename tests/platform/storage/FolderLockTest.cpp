@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/storage/FolderLock.h"
 
 namespace fs = std::filesystem;
@@ -17,10 +18,10 @@ namespace {
 class FolderLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("torvex-lock-" + std::to_string(::getpid())) / "data";
-        fs::remove_all(dir_.parent_path());
+        // Not made yet: the first take makes it.
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = fs::path(temp_.path()) / "data";
     }
-    void TearDown() override { fs::remove_all(dir_.parent_path()); }
     // The outcome of a take in a child process.
     FolderLock::Outcome takeInChild() {
         const pid_t pid = ::fork();
@@ -32,6 +33,7 @@ protected:
         ::waitpid(pid, &status, 0);
         return static_cast<FolderLock::Outcome>(WEXITSTATUS(status));
     }
+    TempDir temp_{"lock"};
     fs::path dir_;
 };
 

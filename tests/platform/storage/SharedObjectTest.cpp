@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/storage/SharedObject.h"
 
@@ -24,11 +25,10 @@ namespace {
 class SharedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("torvex_store_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        // Not made yet: the first flush makes it.
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = fs::path(temp_.path()) / "store";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<fs::path> filesInDir() const {
         std::vector<fs::path> out;
@@ -36,6 +36,7 @@ protected:
         return out;
     }
 
+    TempDir temp_{"store"};
     fs::path dir_;
 };
 

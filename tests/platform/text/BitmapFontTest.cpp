@@ -1,4 +1,3 @@
-#include <unistd.h>
 #include "platform/text/BitmapFont.h"
 #include "platform/text/BitmapFontRegistry.h"
 
@@ -8,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -228,15 +229,13 @@ TEST(BitmapFont, LinesBreakAtLineBreaksAndWrapAtBlanks) {
 class BitmapFontFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("text_test_bmfont_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         std::filesystem::create_directories(dir / "fonts");
         std::string error;
         ASSERT_TRUE(plat::ImageCodec::writePng(plat::Image(64, 32, 0xFFFFFFFF), (dir / "fonts/digits_0.png").string(), &error))
             << error;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string writeDescriptor(const std::string& pageName) {
         std::string xml = DESCRIPTOR;
@@ -246,6 +245,7 @@ protected:
         return path.string();
     }
 
+    TempDir temp{"bmfont"};
     std::filesystem::path dir;
 };
 
