@@ -183,7 +183,11 @@ void main() {
     vec3 env = texture(uEnvMap, reflect(-V, n)).rgb;
     float k = uEnvStrength;
 #if WATER
-    k *= uReflectance + (1.0 - uReflectance) * pow(1.0 - max(dot(n, V), 0.0), 5.0);
+    // Schlick's fifth power as products: software renderers build pow from a logarithm and
+    // an exponential, several times the work.
+    float edge = 1.0 - max(dot(n, V), 0.0);
+    float edge2 = edge * edge;
+    k *= uReflectance + (1.0 - uReflectance) * (edge2 * edge2 * edge);
 #endif
     rgb = mix(rgb, env, clamp(k, 0.0, 1.0));
 #endif
