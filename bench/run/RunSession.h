@@ -82,7 +82,10 @@ struct Session {
         o.width = w;
         o.height = h;
         o.assetsDir = assetDir();
-        o.dataDir = dataDir = (fs::temp_directory_path() / ("torvex-run-bench-" + std::to_string(::getpid()))).string();
+        // A fresh folder: one left by an earlier run (pids repeat) would bring its progress along.
+        std::string folder = (fs::temp_directory_path() / "torvex-run-bench-XXXXXX").string();
+        if (!mkdtemp(folder.data())) return *error = "no folder for the run's data", false;
+        o.dataDir = dataDir = folder;
         setenv("XDG_DATA_HOME", o.dataDir.c_str(), 1);
         app = std::make_unique<plat::Application>(o);
         if (!app->init(error)) return false;

@@ -42,6 +42,7 @@ TEST(Application, HeadlessLoopRunsScriptTimersAndScreenshot) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(app.frameCount(), 10);
 
+    ASSERT_GE(log.size(), 7u);
     std::vector<std::string> head(log.begin(), log.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"frame0", "timer", "frame1", "key38", "frame2", "down", "up"}));
 

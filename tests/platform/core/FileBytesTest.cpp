@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +106,11 @@ TEST_F(FileBytesTest, ReplaceWritesWholeFilesAndLeavesEverythingElseAlone) {
         EXPECT_EQ(fs::symlink_status(target).type(), before);
     }
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
-    size_t files = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string().find(".tmp-") == std::string::npos;
-    EXPECT_EQ(files, 6u) << "no temporary file left behind";
+    // new, old and the four above: nothing else, so no temporary file was left behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling", "fifo", "folder", "new", "null-link", "old"}));
 }
 
 TEST(OptionsNumbers, OutOfRangeNumbersAreRefusedLikeOtherBadValues) {

@@ -135,7 +135,9 @@ TEST(ImageCodec, WritePngWritesADecodableFile) {
     ASSERT_TRUE(ImageCodec::writePng(pattern(5, 3), path.string(), &err)) << err;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ImageCodec::decode(bytes, &err)->pixels, pattern(5, 3).pixels);
+    const auto back = ImageCodec::decode(bytes, &err);
+    ASSERT_TRUE(back) << err;
+    EXPECT_EQ(back->pixels, pattern(5, 3).pixels);
 }
 
 // Many decodes at once, good and bad mixed: each one ends in exactly one callback, on a later
