@@ -17,6 +17,21 @@ bool usable(const ImagePtr& image) {
 void deleteTexture(GLuint id) {
     if (id && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &id);
 }
+
+// Drops the entries of which any face's picture has gone, deleting their textures.
+template <typename Entries, typename Delete>
+void dropGone(Entries& entries, Delete deleteEntry) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        bool gone = false;
+        for (auto& f : it->second.faces) gone = gone || f.expired();
+        if (gone) {
+            deleteEntry(it->second);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 } // namespace
 
 GpuTextureCache::~GpuTextureCache() { clear(); }
@@ -131,6 +146,60 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmappe
     return id;
 }
 
+GpuTextureCache::FaceTextures GpuTextureCache::uploadFaces(const std::array<ImagePtr, 6>& faces) {
+    FaceTextures ids{};
+    if (!cubeFaces(faces)) return ids;
+    for (size_t i = 0; i < 6; ++i) {
+        size_t same = 0;
+        while (same < i && faces[same] != faces[i]) ++same;
+        if (same < i) {
+            ids[i] = ids[same];
+            continue;
+        }
+        glGenTextures(1, &ids[i]);
+        glBindTexture(GL_TEXTURE_2D, ids[i]);
+        uploadPremultiplied(GL_TEXTURE_2D, *faces[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return ids;
+}
+
+void GpuTextureCache::deleteFaces(const FaceTextures& ids) {
+    // Faces of one picture share their texture: each is deleted once.
+    for (size_t i = 0; i < 6; ++i)
+        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i), ids[i]) == ids.begin() + static_cast<std::ptrdiff_t>(i))
+            deleteTexture(ids[i]);
+}
+
+GpuTextureCache::FaceTextures GpuTextureCache::faces(const std::array<ImagePtr, 6>& faces) {
+    if (!cubeFaces(faces)) return {};
+    auto it = faces_.find(faces[0].get());
+    if (it != faces_.end()) {
+        bool same = true;
+        for (size_t i = 0; i < 6; ++i) same = same && it->second.faces[i].lock() == faces[i];
+        if (same) return it->second.ids;
+        deleteFaces(it->second.ids);
+        faces_.erase(it);
+    }
+    FacesEntry entry;
+    entry.ids = uploadFaces(faces);
+    for (size_t i = 0; i < 6; ++i) entry.faces[i] = faces[i];
+    faces_[faces[0].get()] = entry;
+    return entry.ids;
+}
+
+GpuTextureCache::FaceTextures GpuTextureCache::namedFaces(const std::string& name,
+                                                          const std::function<std::array<ImagePtr, 6>()>& faces) {
+    auto it = namedFaces_.find(name);
+    if (it != namedFaces_.end()) return it->second;
+    const FaceTextures ids = faces ? uploadFaces(faces()) : FaceTextures{};
+    if (ids[0]) namedFaces_[name] = ids;
+    return ids;
+}
+
 void GpuTextureCache::prune() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.image.expired()) {
@@ -142,16 +211,8 @@ void GpuTextureCache::prune() {
             ++it;
         }
     }
-    for (auto it = cubes_.begin(); it != cubes_.end();) {
-        bool gone = false;
-        for (auto& f : it->second.faces) gone = gone || f.expired();
-        if (gone) {
-            deleteTexture(it->second.id);
-            it = cubes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropGone(cubes_, [](const CubeEntry& e) { deleteTexture(e.id); });
+    dropGone(faces_, [](const FacesEntry& e) { deleteFaces(e.ids); });
 }
 
 void GpuTextureCache::clear() {
@@ -159,7 +220,11 @@ void GpuTextureCache::clear() {
     for (auto& [k, e] : cubes_) deleteTexture(e.id);
     for (auto& [k, id] : named_) deleteTexture(id);
     for (auto& [k, e] : namedCubes_) deleteTexture(e.id);
+    for (auto& [k, e] : faces_) deleteFaces(e.ids);
+    for (auto& [k, ids] : namedFaces_) deleteFaces(ids);
     namedCubes_.clear();
+    faces_.clear();
+    namedFaces_.clear();
     named_.clear();
     textures_.clear();
     cubes_.clear();

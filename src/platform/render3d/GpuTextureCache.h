@@ -38,6 +38,14 @@ public:
     // The cube known by name, as named() for 2D textures: made from faces() on the first call
     // that gives six usable faces, which may go as soon as this returns. 0 until then.
     GLuint namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces, bool mipmapped);
+    // The six faces of a cube (+x, -x, +y, -y, +z, -z) as flat 2D textures without smaller
+    // levels, for a sky drawn a face at a time: one texture for each distinct picture, so a sky
+    // box whose four sides are one picture takes a third of the memory of its cube. All six 0
+    // unless the faces are usable squares of one size, as for cube().
+    using FaceTextures = std::array<GLuint, 6>;
+    FaceTextures faces(const std::array<ImagePtr, 6>& faces);
+    // The faces known by name, as named() for 2D textures.
+    FaceTextures namedFaces(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces);
     // Whether the 2D texture has wholly transparent texels, which a drawing may have to leave out.
     bool hasClearTexels(GLuint id) const { return clearTexels_.count(id) != 0; }
     // Whether it has texels partly transparent but none wholly: an opaque drawing of it must
@@ -46,7 +54,9 @@ public:
 
     void prune();
     void clear();
-    size_t size() const { return textures_.size() + cubes_.size() + named_.size() + namedCubes_.size(); }
+    size_t size() const {
+        return textures_.size() + cubes_.size() + named_.size() + namedCubes_.size() + faces_.size() + namedFaces_.size();
+    }
 
 private:
     // Uploads the picture as a new texture (bound), noting whether it has clear or see-through
@@ -65,7 +75,16 @@ private:
     static bool cubeFaces(const std::array<ImagePtr, 6>& faces);
     // Uploads six usable square faces of one size as a new cube without smaller levels; 0 otherwise.
     static GLuint uploadCube(const std::array<ImagePtr, 6>& faces);
+    struct FacesEntry {
+        std::array<std::weak_ptr<const Image>, 6> faces;
+        FaceTextures ids{};
+    };
+    // Uploads usable cube faces as flat textures, one for each distinct picture; all 0 otherwise.
+    static FaceTextures uploadFaces(const std::array<ImagePtr, 6>& faces);
+    static void deleteFaces(const FaceTextures& ids);
     std::map<std::string, CubeEntry> namedCubes_;
+    std::map<const Image*, FacesEntry> faces_; // keyed by the +x face
+    std::map<std::string, FaceTextures> namedFaces_;
     std::map<const Image*, Entry> textures_;
     std::map<const Image*, CubeEntry> cubes_; // keyed by the +x face
     std::map<std::string, GLuint> named_;

@@ -234,11 +234,12 @@ void main() { fragColor = vec4(1.0); }
 
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv; // the place in the face's picture
 uniform mat4 uViewRot;
 uniform mat4 uProj;
-out vec3 vDir;
+out vec2 vUv;
 void main() {
-    vDir = aPos;
+    vUv = aUv;
     vec4 p = uProj * uViewRot * vec4(aPos, 1.0);
     gl_Position = p.xyww; // at the far plane: behind everything
 }
@@ -246,10 +247,10 @@ void main() {
 
 const char* kSkyFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vDir;
-uniform samplerCube uSky;
+in vec2 vUv;
+uniform sampler2D uSky;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uSky, vDir).rgb, 1.0); }
+void main() { fragColor = vec4(texture(uSky, vUv).rgb, 1.0); }
 )";
 
 glm::vec3 rgb(uint32_t c) {
@@ -332,19 +333,39 @@ bool SceneRenderer::init(std::string* error) {
     skyProj_ = skyProgram_->uniform("uProj");
     skySampler_ = skyProgram_->uniform("uSky");
     depthMvp_ = depthProgram_->uniform("uLightMvp");
-    // The sky cube: 36 corners of a cube seen from inside (culling is off for it).
-    const float c[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
-    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+    // The sky cube seen from inside (culling is off for it), a face at a time in the order of a
+    // cube's faces, each with the corners of its picture. The faces lie as GL looks a direction
+    // up in a cube: its largest axis names the face, the other two the place in its picture.
+    struct FaceAxes {
+        int major;
+        float sign;
+        int sAxis;
+        float sSign;
+        int tAxis;
+        float tSign;
+    };
+    const FaceAxes faces[6] = {{0, 1, 2, -1, 1, -1}, {0, -1, 2, 1, 1, -1}, {1, 1, 0, 1, 2, 1},
+                               {1, -1, 0, 1, 2, -1}, {2, 1, 0, 1, 1, -1}, {2, -1, 0, -1, 1, -1}};
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     std::vector<float> v;
-    for (auto& f : faces)
-        for (int i : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {c[f[i]][0], c[f[i]][1], c[f[i]][2]});
+    for (const FaceAxes& a : faces)
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            const float sc = corners[i][0], tc = corners[i][1];
+            float p[3];
+            p[a.major] = a.sign;
+            p[a.sAxis] = sc * a.sSign;
+            p[a.tAxis] = tc * a.tSign;
+            v.insert(v.end(), {p[0], p[1], p[2], (sc + 1) / 2, (tc + 1) / 2});
+        }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // The sky's pictures are only ever magnified on screen: one level, no mipmap filtering,
@@ -354,7 +375,6 @@ bool SceneRenderer::init(std::string* error) {
     glSamplerParameteri(skyFilter_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(skyFilter_, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     ready_ = true;
     return true;
 }
@@ -485,6 +505,13 @@ GLuint SceneRenderer::cubeFor(const std::string& name, bool mipmapped) {
                                                  : texCache_.cube(cubes_(name), mipmapped);
     frameCubes_[key] = id;
     return id;
+}
+
+GpuTextureCache::FaceTextures SceneRenderer::skyFor(const std::string& name) {
+    if (name.empty() || !cubes_) return {};
+    // The sky is only ever enlarged on screen: its faces need no smaller levels.
+    return fixedCubes_ && fixedCubes_(name) ? texCache_.namedFaces(name, [&] { return cubes_(name); })
+                                            : texCache_.faces(cubes_(name));
 }
 
 bool SceneRenderer::inView(const glm::vec3& centre, float radius) const {
@@ -800,13 +827,12 @@ bool SceneRenderer::mayBeShadowed(const Item& item) const {
     return false;
 }
 
-void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj) {
+void SceneRenderer::drawSky(const GpuTextureCache::FaceTextures& sky, const glm::mat4& view, const glm::mat4& proj) {
     glUseProgram(skyProgram_->id());
     glm::mat4 rot = glm::mat4(glm::mat3(view));
     glUniformMatrix4fv(skyViewRot_, 1, GL_FALSE, glm::value_ptr(rot));
     glUniformMatrix4fv(skyProj_, 1, GL_FALSE, glm::value_ptr(proj));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
     glBindSampler(1, skyFilter_);
     glUniform1i(skySampler_, 1);
     glDisable(GL_CULL_FACE);
@@ -814,11 +840,19 @@ void SceneRenderer::drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& 
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 36);
+    // Neighbouring faces of one picture go in one draw.
+    for (int first = 0; first < 6;) {
+        int end = first + 1;
+        while (end < 6 && sky[static_cast<size_t>(end)] == sky[static_cast<size_t>(first)]) ++end;
+        glBindTexture(GL_TEXTURE_2D, sky[static_cast<size_t>(first)]);
+        glDrawArrays(GL_TRIANGLES, first * 6, (end - first) * 6);
+        ++stats_.drawCalls;
+        first = end;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindSampler(1, 0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    ++stats_.drawCalls;
     stats_.triangles += 12;
 }
 
@@ -1005,9 +1039,8 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // The sky is only ever enlarged on screen: it needs no smaller levels of its own.
-    const GLuint sky = cubeFor(scene.skyBox, false);
-    if (!sky && scene.fog.enabled) {
+    const GpuTextureCache::FaceTextures sky = skyFor(scene.skyBox);
+    if (!sky[0] && scene.fog.enabled) {
         // No sky to show: the fog's colour stands in for it, as far away things fade into it.
         const glm::vec3 c = rgb(scene.fog.color);
         glClearColor(c.r, c.g, c.b, 1);
@@ -1021,7 +1054,7 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glDisable(GL_BLEND);
     for (const Item& item : opaque_) drawItem(item, scene);
     // The sky last of the opaque things: it fills only what they left uncovered.
-    if (sky) {
+    if (sky[0]) {
         drawSky(sky, frame_.view, frame_.proj);
         current_ = nullptr;
         glActiveTexture(GL_TEXTURE3);

@@ -161,11 +161,13 @@ private:
     void drawCasters(const std::vector<const Item*>& items, const glm::mat4& lightVp);
     bool drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera, const glm::mat4& view,
                        GLint frameBuffer);
-    void drawSky(GLuint sky, const glm::mat4& view, const glm::mat4& proj);
+    void drawSky(const GpuTextureCache::FaceTextures& sky, const glm::mat4& view, const glm::mat4& proj);
     void drawItem(const Item& item, const scene::Scene& scene);
     bool mayBeShadowed(const Item& item) const;
     GLuint textureFor(const std::string& name);
     GLuint cubeFor(const std::string& name, bool mipmapped);
+    // The sky box of that name as flat face textures (all 0 when there is none).
+    GpuTextureCache::FaceTextures skyFor(const std::string& name);
     void restoreState();
 
     bool ready_ = false;

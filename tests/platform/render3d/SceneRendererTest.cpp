@@ -4,8 +4,10 @@
 
 #include "RenderFixture.h"
 #include "platform/display/Shape.h"
+#include "platform/gfx/ShaderProgram.h"
 #include "platform/hud/HudQuad.h"
 #include "platform/hud/HudSprite.h"
+#include "platform/render3d/GpuTextureCache.h"
 #include "platform/render3d/View3DSlot.h"
 #include "platform/stage/StageFrame.h"
 
@@ -569,6 +571,112 @@ TEST_F(SceneRendererTest, SkyBoxFillsTheBackgroundInEveryDirection) {
     scene.addChild(meshAt(facingSquare(100), colourMaterial(0xFFFFFF), {0, 0, 1200}));
     draw();
     EXPECT_TRUE(near(at(W / 2, H / 2), WHITE));
+}
+
+// The sky is drawn a face at a time from flat pictures; every direction must show what a cube
+// lookup of the same pictures gives, face and orientation alike. The reference is GL's own
+// lookup of a cube, drawn over the whole view from the same camera.
+TEST_F(SceneRendererTest, SkyShowsEachDirectionAsACubeLookupDoes) {
+    constexpr int side = 16;
+    std::array<ImagePtr, 6> faces;
+    for (int f = 0; f < 6; ++f) {
+        auto face = std::make_shared<Image>(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                face->setArgb(x, y, 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | uint32_t(f * 40 + 20));
+        faces[f] = face;
+    }
+    cubes["sky"] = faces;
+    scene.skyBox = "sky";
+
+    const char* vs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+})";
+    const char* fs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverse;
+uniform samplerCube uCube;
+out vec4 fragColor;
+void main() {
+    vec4 p = uInverse * vec4(vNdc, 1.0, 1.0);
+    fragColor = vec4(texture(uCube, p.xyz / p.w).rgb, 1.0);
+})";
+    ShaderProgram reference;
+    std::string error;
+    ASSERT_TRUE(reference.build(vs, fs, &error)) << error;
+    render3d::GpuTextureCache cache;
+    const GLuint cube = cache.cube(faces, false);
+    ASSERT_NE(cube, 0u);
+
+    camera.position = {0, 0, 0};
+    for (Vec3 look : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0.01}, Vec3{0, -1, 0.01}, Vec3{0, 0, 1}, Vec3{0, 0, -1},
+                      Vec3{1, 0.8, 0.6}, Vec3{-0.7, -0.6, 1}}) {
+        SCOPED_TRACE(testing::Message() << look.x << " " << look.y << " " << look.z);
+        camera.lookAt = look;
+        draw(0x123456);
+        std::vector<Px> sky;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) sky.push_back(at(x, y));
+
+        const glm::mat4 view = render3d::SceneRenderer::viewMatrix(camera);
+        const glm::mat4 proj = render3d::SceneRenderer::projectionMatrix(camera, double(W) / H);
+        const glm::mat4 inverse = glm::inverse(proj * glm::mat4(glm::mat3(view)));
+        glUseProgram(reference.id());
+        glUniformMatrix4fv(reference.uniform("uInverse"), 1, GL_FALSE, &inverse[0][0]);
+        glUniform1i(reference.uniform("uCube"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        glUseProgram(0);
+        std::vector<unsigned char> want(static_cast<size_t>(W) * H * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, want.data());
+
+        // Within a texel of a face's edge the cube filters across the seam and the flat face
+        // does not: only the rest is compared.
+        int compared = 0, differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const glm::vec4 p = inverse * glm::vec4((x + 0.5f) / W * 2 - 1, 1 - (y + 0.5f) / H * 2, 1, 1);
+                glm::vec3 d = glm::abs(glm::vec3(p) / p.w);
+                if (d.x < d.y) std::swap(d.x, d.y);
+                if (d.x < d.z) std::swap(d.x, d.z);
+                if (d.y < d.z) std::swap(d.y, d.z);
+                if (d.x - d.y < d.x * 2.0f / side) continue; // d.y / d.x is the place across the face
+                ++compared;
+                const unsigned char* w = &want[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
+                if (!near(sky[static_cast<size_t>(y) * W + x], {w[0], w[1], w[2]}, 3)) ++differ;
+            }
+        EXPECT_GT(compared, W * H / 2);
+        EXPECT_EQ(differ, 0);
+    }
+    cache.clear();
+}
+
+// A sky box's sides are often one picture: its faces share one flat texture each, and a
+// picture's texture goes once with it.
+TEST_F(SceneRendererTest, SkyFacesOfOnePictureShareTheirTexture) {
+    auto side = std::make_shared<Image>(4, 4, 0xFF336699u);
+    auto top = std::make_shared<Image>(4, 4, 0xFFFFFFFFu);
+    render3d::GpuTextureCache cache;
+    const auto ids = cache.faces({side, side, top, top, side, side});
+    ASSERT_NE(ids[0], 0u);
+    EXPECT_NE(ids[0], ids[2]);
+    for (size_t i : {1, 4, 5}) EXPECT_EQ(ids[i], ids[0]) << i;
+    EXPECT_EQ(ids[3], ids[2]);
+    EXPECT_EQ(cache.faces({side, side, top, top, side, side}), ids) << "made once";
+    top.reset();
+    cache.prune();
+    EXPECT_FALSE(glIsTexture(ids[0]));
+    EXPECT_FALSE(glIsTexture(ids[2]));
+    EXPECT_EQ(cache.size(), 0u);
 }
 
 TEST_F(SceneRendererTest, WhollyClearTexelsOfAnOpaqueTextureLeaveHoles) {
