@@ -3,8 +3,10 @@
 // decoded (in parallel), the course settings and the texts loaded, the saved progress opened
 // and the main menu built and drawn once. Reports the wall time of that launch (the work of
 // our own code: the publisher's waits pass on the virtual clock), the virtual time until the
-// publisher hands over and until the menu is up (about 7 s), and the resident memory with the
-// main menu up. Then the start-up step that reads the built-in ghost runs on its own (it must
+// publisher hands over and until the menu is up (about 7 s), the wall time from the frame in
+// which the publisher hands over to the menu's first frame (own_ms: what a player waits for
+// the game itself, after the publisher's screens), and the resident memory with the main menu
+// up. Then the start-up step that reads the built-in ghost runs on its own (it must
 // stay under 5 ms), and what the rows hold once it is done.
 #include <benchmark/benchmark.h>
 
@@ -86,9 +88,17 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         double atZip = 0;
         auto zipDone = AssetsZipDispenser::getDispatcher().complete.scoped([&] { atZip = residentMegabytes(); });
         root->start(app, frame);
-        for (int i = 0; i < 600 && !ready && failed.empty(); ++i) app.step();
+        // The game's own start begins in the frame in which the publisher hands over: the root
+        // then shows its start picture.
+        std::chrono::steady_clock::time_point handOver{};
+        for (int i = 0; i < 600 && !ready && failed.empty(); ++i) {
+            const auto before = std::chrono::steady_clock::now();
+            app.step();
+            if (handOver == std::chrono::steady_clock::time_point{} && root->numChildren() > 0) handOver = before;
+        }
         app.step(); // the menu's first frame on screen
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - t0).count();
         if (!ready) {
             state.SkipWithError(failed.empty() ? "the main menu never came up" : failed.c_str());
             return;
@@ -96,6 +106,7 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         state.SetIterationTime(seconds);
         state.counters["frames"] = static_cast<double>(app.frameCount());
         state.counters["virtual_s_to_menu"] = menuAtMs / 1000;
+        state.counters["own_ms"] = std::chrono::duration<double, std::milli>(end - handOver).count();
         state.counters["resident_MB"] = residentMegabytes();
         state.counters["window_MB"] = afterWindow;
         state.counters["zip_MB"] = atZip;
