@@ -169,9 +169,10 @@ GpuTextureCache::FaceTextures GpuTextureCache::uploadFaces(const std::array<Imag
 
 void GpuTextureCache::deleteFaces(const FaceTextures& ids) {
     // Faces of one picture share their texture: each is deleted once.
-    for (size_t i = 0; i < 6; ++i)
-        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i), ids[i]) == ids.begin() + static_cast<std::ptrdiff_t>(i))
-            deleteTexture(ids[i]);
+    for (size_t i = 0; i < 6; ++i) {
+        const auto before = ids.begin() + static_cast<std::ptrdiff_t>(i);
+        if (std::find(ids.begin(), before, ids[i]) == before) deleteTexture(ids[i]);
+    }
 }
 
 GpuTextureCache::FaceTextures GpuTextureCache::faces(const std::array<ImagePtr, 6>& faces) {
