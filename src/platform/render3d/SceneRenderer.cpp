@@ -494,16 +494,14 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     return id;
 }
 
-GLuint SceneRenderer::cubeFor(const std::string& name, bool mipmapped) {
+GLuint SceneRenderer::cubeFor(const std::string& name) {
     if (name.empty() || !cubes_) return 0;
-    // A sky and a reflection of one name share the texture, which gains its smaller levels
-    // when the reflection first asks.
-    const std::string key = mipmapped ? name + "\n" : name;
-    auto it = frameCubes_.find(key);
+    auto it = frameCubes_.find(name);
     if (it != frameCubes_.end()) return it->second;
-    GLuint id = fixedCubes_ && fixedCubes_(name) ? texCache_.namedCube(name, [&] { return cubes_(name); }, mipmapped)
-                                                 : texCache_.cube(cubes_(name), mipmapped);
-    frameCubes_[key] = id;
+    // Reflections shrink the cube on curved and rippled surfaces: it keeps its smaller levels.
+    const GLuint id = fixedCubes_ && fixedCubes_(name) ? texCache_.namedCube(name, [&] { return cubes_(name); }, true)
+                                                       : texCache_.cube(cubes_(name), true);
+    frameCubes_[name] = id;
     return id;
 }
 
@@ -865,7 +863,7 @@ void SceneRenderer::drawItem(const Item& item, const scene::Scene& scene) {
     const bool lit = m.lit && (light || point);
     const bool fog = m.fog && scene.fog.enabled;
     const GLuint tex = textureFor(m.textureName);
-    const GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap, true) : 0;
+    const GLuint env = m.environmentStrength > 0 ? cubeFor(m.environmentMap) : 0;
     const scene::WaterMethod* water = m.water ? &*m.water : nullptr;
     const GLuint normals = water ? textureFor(water->normalMap) : 0;
 

@@ -165,7 +165,8 @@ private:
     void drawItem(const Item& item, const scene::Scene& scene);
     bool mayBeShadowed(const Item& item) const;
     GLuint textureFor(const std::string& name);
-    GLuint cubeFor(const std::string& name, bool mipmapped);
+    // The reflection cube of that name, with its smaller levels (0 when there is none).
+    GLuint cubeFor(const std::string& name);
     // The sky box of that name as flat face textures (all 0 when there is none).
     GpuTextureCache::FaceTextures skyFor(const std::string& name);
     void restoreState();
