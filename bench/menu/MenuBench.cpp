@@ -3,10 +3,12 @@
 // of one whole frame (input, timers, updater, drawing, present).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "../../tests/game/e2e/GameProcess.h"
+#include "TempDir.h"
 #include "UILayer.h"
 #include "platform/gfx/RenderStats.h"
 #include "ui/PanelLevels.h"
@@ -15,11 +17,11 @@
 namespace {
 
 GameProcess& game() {
-    static std::unique_ptr<GameProcess> g = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("torvex_menu_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        return std::make_unique<GameProcess>(dir.string());
-    }();
+    // The game makes its data folder itself, inside a folder of the bench's own that outlives it.
+    static TempDir folder("menu-bench");
+    if (folder.path().empty()) std::abort();
+    static std::unique_ptr<GameProcess> g =
+        std::make_unique<GameProcess>((std::filesystem::path(folder.path()) / "data").string());
     return *g;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ProcessReset.h"
+#include "TempDir.h"
 #include "Persistent.h"
 #include "TorvexBrovik.h"
 #include "UILayer.h"
@@ -70,22 +71,21 @@ struct Session {
     std::shared_ptr<TorvexBrovik> root;
     DriveInputs inputs;
     size_t next = 0, nextReset = 0; // the stored run's next key and reset lines
-    std::string dataDir;
+    // A fresh folder for the player's data: one left by an earlier run would bring its progress
+    // along. Removed once the game is gone (members go after the destructor's body).
+    TempDir data{"run-bench"};
     bool headless = true; // false: a real window on the display, the system clock
 
     // Launched as the entry point does, until the main menu is up.
     bool launch(int w, int h, std::string* error) {
-        namespace fs = std::filesystem;
         Debug::enabled = false;
         plat::Options o;
         o.headless = headless;
         o.width = w;
         o.height = h;
         o.assetsDir = assetDir();
-        // A fresh folder: one left by an earlier run (pids repeat) would bring its progress along.
-        std::string folder = (fs::temp_directory_path() / "torvex-run-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) return *error = "no folder for the run's data", false;
-        o.dataDir = dataDir = folder;
+        if (data.path().empty()) return *error = "no folder for the run's data", false;
+        o.dataDir = data.path();
         setenv("XDG_DATA_HOME", o.dataDir.c_str(), 1);
         app = std::make_unique<plat::Application>(o);
         if (!app->init(error)) return false;
@@ -163,8 +163,6 @@ struct Session {
         services.reset();
         frame.reset();
         app.reset();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 };
 

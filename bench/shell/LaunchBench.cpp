@@ -20,6 +20,7 @@
 
 #include <pugixml.hpp>
 
+#include "TempDir.h"
 #include "TorvexBrovik.h"
 #include "dataDef/LevelData.h"
 #include "dataDef/LevelRecords.h"
@@ -49,13 +50,17 @@ double residentMegabytes() {
 }
 
 void BM_LaunchToMainMenu(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "torvex_launch_bench";
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
+        // Each launch in a fresh data folder of its own, as on a first start.
+        TempDir data("launch-bench");
+        if (data.path().empty()) {
+            state.SkipWithError("no folder for the launch's data");
+            return;
+        }
         plat::Options options;
         options.headless = true;
         options.assetsDir = assetDir();
-        options.dataDir = data.string();
+        options.dataDir = data.path();
         const auto t0 = std::chrono::steady_clock::now();
 
         plat::Application app(options);
@@ -120,7 +125,6 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         GameServices::reset();
         ScreenTime::reset();
     }
-    std::filesystem::remove_all(data);
 }
 
 } // namespace

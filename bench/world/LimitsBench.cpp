@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "BenchCourse.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "TempDir.h"
 #include "TestZip.h"
 #include "dataDef/LevelData.h"
 #include "game/Game.h"
@@ -25,7 +25,6 @@
 #include "util/misc/Debug.h"
 #include "util/misc/Updater.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -99,7 +98,8 @@ std::string heaviestObjects(bool heaped, int* laid) {
 }
 
 struct Fixture {
-    std::string dir;
+    TempDir temp{"limits-bench"}; // the course's zip and the run's data, removed at the end
+    std::string dir = temp.path();
     std::unique_ptr<HeadlessRun> run;
     std::string error; // why the run is not ready to measure; empty when it is
     int laid = 0;
@@ -108,9 +108,7 @@ struct Fixture {
         Debug::enabled = false;
         Updater::resetForTests();
         BrovikEventDispatcher::resetForTests();
-        std::string pattern = (fs::temp_directory_path() / "torvex-limits-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+        if (dir.empty()) std::abort();
         const std::vector<TestZip::Item> items = {
             {"h/", "", true},
             {"h/level_H_statics.obj", benchcourse::flatGround(-2000, 4000)},
@@ -144,8 +142,6 @@ struct Fixture {
         Updater::resetForTests();
         BrovikEventDispatcher::resetForTests();
         LevelData::resetForTests();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

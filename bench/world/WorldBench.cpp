@@ -13,6 +13,7 @@
 #include "BenchCourse.h"
 #include "BrovikEventDispatcher.h"
 #include "Config.h"
+#include "TempDir.h"
 #include "dataDef/LevelData.h"
 #include "game/Game.h"
 #include "game/HeadlessRun.h"
@@ -38,7 +39,8 @@ public:
 constexpr int MAX_COUNTDOWN_FRAMES = 1000;
 
 struct Fixture {
-    std::string dir;
+    TempDir temp{"bench"}; // the course's zip and the run's data, removed at the end
+    std::string dir = temp.path();
     std::unique_ptr<HeadlessRun> run;
     std::string error; // why the run is not ready to measure; empty when it is
 
@@ -46,9 +48,7 @@ struct Fixture {
         Debug::enabled = false;
         Updater::resetForTests();
         BrovikEventDispatcher::resetForTests();
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+        if (dir.empty()) std::abort();
         // The vehicle is sent back every 150 ticks and never gets far; the ground stays inside
         // the course limits.
         const std::string statics = benchcourse::flatGround(-1000, 20000);
@@ -94,8 +94,6 @@ struct Fixture {
     ~Fixture() {
         run.reset();
         LevelData::resetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
