@@ -24,6 +24,7 @@
 #include "util/communication/DataLoader.h"
 #include "util/data/Localization.h"
 #include "util/data/PlayerProfile.h"
+#include "util/gui/BitmapButton.h"
 #include "util/gui/ScreenTime.h"
 #include "util/gui/StdLabel.h"
 #include "util/misc/Debug.h"
@@ -192,6 +193,15 @@ void TorvexBrovik::start(plat::Application& app, plat::StageFrame& frame) {
     app.setFrameRate(30);
     frame.setScaleMode("noScale");
     frame.setBackgroundColor(0x000000);
+    // The publisher's screens come first and keep the player waiting for seconds. Meanwhile a
+    // caption of each filtered look the menus use (the labels' outline, the buttons' bevel) is
+    // drawn aside: on a machine whose shader cache is still empty, the software driver builds
+    // their programs here, in the publisher's first black frames, instead of in the main menu's
+    // first frame (about 150 ms there).
+    frame.drawAside(StdLabel::create("Torvex", "_sans", 11, 0xFFFFFF, true));
+    auto caption = StdLabel::create("Torvex", "_sans", 20, 0xFFDE41, false);
+    caption->setFilters(BitmapButton::captionFilters());
+    frame.drawAside(caption);
     Vrin::setActiveGateway("GOOGLE");
     std::weak_ptr<DisplayObject> self = weak_from_this();
     Vrin::instance().Init(

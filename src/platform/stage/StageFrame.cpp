@@ -90,8 +90,28 @@ bool StageFrame::makeKey() {
     return true;
 }
 
+void StageFrame::drawAside(DisplayObjectPtr object) {
+    if (object) aside_.push_back(std::move(object));
+}
+
+void StageFrame::drawNextAside() {
+    if (aside_.empty()) return;
+    DisplayObjectPtr object = std::move(aside_.front());
+    aside_.pop_front();
+    renderer_.beginFrame(static_cast<int>(windowW_), static_cast<int>(windowH_));
+    RenderTargetPtr target = renderer_.acquireTarget(1, 1);
+    if (target->valid()) {
+        renderer_.pushTarget(*target);
+        object->render(renderer_, Matrix2D{}, ColorTransform{});
+        renderer_.popTarget();
+    }
+    renderer_.releaseTarget(std::move(target));
+}
+
 void StageFrame::renderFrame() {
     if (!renderer_.ready()) return;
+    // Before the test for an unchanged frame: a kept frame still draws its object aside.
+    drawNextAside();
     // Headless runs draw every frame and need no key.
     const bool known = keepUnchanged_ && makeKey();
     // Nothing changed since the last drawn frame, at the same size: that frame is still right.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,7 +109,17 @@ public:
     long framesKept() const { return kept_; }
     void pointer(const PointerEvent& e);
 
+    // Draws the object once into a throwaway target instead of the window, one object a frame in
+    // the order given, then lets it go. A software GL driver builds machine code for each new
+    // pairing of a shader with its drawing state when it first draws with it: tens of
+    // milliseconds each on a machine whose shader cache is still empty. Drawing one of each kind
+    // of object aside while a screen that nobody waits on shows moves that cost out of the frame
+    // that first needs it.
+    void drawAside(DisplayObjectPtr object);
+    size_t asideWaiting() const { return aside_.size(); }
+
 private:
+    void drawNextAside();
     // The key of what this frame would draw, in key_; false when it cannot be known.
     bool makeKey();
 
@@ -130,6 +141,7 @@ private:
     bool keepUnchanged_ = false;
     double drawnW_ = -1, drawnH_ = -1;
     long drawn_ = 0, kept_ = 0;
+    std::deque<DisplayObjectPtr> aside_;
     Connection renderConn_, pointerConn_, resizeConn_;
 };
 

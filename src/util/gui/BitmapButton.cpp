@@ -30,8 +30,7 @@ void BitmapButton::build(std::optional<std::string> caption, double fontSize, ui
         } else {
             lbl_->setText(*caption + " ");
         }
-        lbl_->setFilters({plat::BevelFilter::make(2, 85, 0xFDE071, 1, 0xBE660E, 1, 10, 10, 2),
-                          plat::GlowFilter::make(0x2C1902, 1, 4, 4, 12)});
+        lbl_->setFilters(captionFilters());
         lbl_->setX((bitmap_->width() - lbl_->width()) / 2);
         lbl_->setY((bitmap_->height() - lbl_->height()) / 2);
         addChild(lbl_);
@@ -42,6 +41,10 @@ void BitmapButton::build(std::optional<std::string> caption, double fontSize, ui
     buttonMode = true;
     useHandCursor = true;
     setMouseChildren(false);
+}
+
+plat::FilterList BitmapButton::captionFilters() {
+    return {plat::BevelFilter::make(2, 85, 0xFDE071, 1, 0xBE660E, 1, 10, 10, 2), plat::GlowFilter::make(0x2C1902, 1, 4, 4, 12)};
 }
 
 void BitmapButton::tint(double m) {

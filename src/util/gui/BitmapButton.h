@@ -23,6 +23,8 @@ public:
     const StdLabelPtr& label() const { return lbl_; }
     const StdLabelPtr& getTf() const { return lbl_; }
     static void useSound(bool on) { useSound_ = on; }
+    // The raised, outlined look of every caption.
+    static plat::FilterList captionFilters();
 
     std::string id;
 

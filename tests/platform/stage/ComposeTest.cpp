@@ -253,6 +253,29 @@ TEST_F(ComposeTest, FilterAndTextCachesRebuildOnlyOnChange) {
     EXPECT_EQ(frame->renderer().stats().textRebuilds, 4u);
 }
 
+TEST_F(ComposeTest, ObjectsDrawnAsideOneAFrameNeverReachTheWindow) {
+    // At the window's top left: were it drawn there, the frame would show it.
+    auto first = label("Aside", 40, 0xFFFFFF, {BevelFilter::make(), GlowFilter::make(0x000000, 1, 4, 4, 12)});
+    std::weak_ptr<TextField> firstGone = first;
+    frame->drawAside(std::move(first));
+    frame->drawAside(label("Second", 40, 0xFFFFFF, standardGlow()));
+    frame->drawAside(nullptr); // ignored
+    EXPECT_EQ(frame->asideWaiting(), 2u);
+    const Rect all{0, 0, W, H};
+    auto notBackground = [](Px c) { return c.r > 8 || c.g > 8 || c.b < 247; };
+
+    compose();
+    EXPECT_EQ(frame->renderer().stats().filterRebuilds, 1u);
+    EXPECT_EQ(shot.count(all, notBackground), 0);
+    EXPECT_TRUE(firstGone.expired()) << "the frame kept an object it had drawn aside";
+    EXPECT_EQ(frame->asideWaiting(), 1u);
+
+    compose();
+    EXPECT_EQ(frame->renderer().stats().filterRebuilds, 2u);
+    EXPECT_EQ(shot.count(all, notBackground), 0);
+    EXPECT_EQ(frame->asideWaiting(), 0u);
+}
+
 TEST_F(ComposeTest, HudTextInARegisteredBitmapFont) {
     // A one-glyph font: "1" is a white 16 x 32 block of its page, tinted by the field's colour.
     const char* xml = R"(<?xml version="1.0"?>
