@@ -57,6 +57,15 @@ const std::any* MultiLoader::getDataByID(const std::string& id) const {
     return nullptr;
 }
 
+void MultiLoader::releaseData() {
+    for (MultiLoaderData& e : entries_) {
+        if (!e.finished) continue;
+        e.data.reset();
+        e.loaded.reset();
+        e.loader.reset();
+    }
+}
+
 bool MultiLoader::isFinished() const {
     for (const MultiLoaderData& e : entries_)
         if (!e.finished) return false;

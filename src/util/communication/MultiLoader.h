@@ -33,6 +33,10 @@ public:
         return a ? std::any_cast<T>(a) : nullptr;
     }
 
+    // Lets go of the data of every finished entry, and of its loader with what the load brought;
+    // the entries stay, finished. For a batch whose data has been used up.
+    void releaseData();
+
     // Every entry is finished; an empty batch counts as finished.
     bool isFinished() const;
     const std::vector<MultiLoaderData>& entries() const { return entries_; }

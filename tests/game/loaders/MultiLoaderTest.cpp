@@ -49,6 +49,15 @@ TEST_F(MultiLoaderTest, LoadsCompleteOnceEveryEntryIsFinished) {
     EXPECT_EQ(*batch.getDataAs<std::vector<uint8_t>>("a"), (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_EQ(*batch.getDataAs<std::string>("b"), "text");
     EXPECT_EQ(*batch.getDataAs<int>("given"), 7);
+
+    // Used up: the data goes, the entries stay finished.
+    batch.releaseData();
+    EXPECT_EQ(batch.getDataByID("a"), nullptr);
+    EXPECT_EQ(batch.getDataByID("b"), nullptr);
+    EXPECT_EQ(batch.getDataByID("given"), nullptr);
+    EXPECT_EQ(batch.entries().size(), 3u);
+    EXPECT_TRUE(batch.isFinished());
+    EXPECT_EQ(batch.entries()[1].loader, nullptr);
 }
 
 TEST_F(MultiLoaderTest, FailedLoadLeavesTheBatchUnfinished) {

@@ -335,6 +335,7 @@ TEST_F(CourseBuildTest, LooseFilesBuildTheSameCourseAsItsZip) {
         for (const plat::ZipEntry& e : zip->entries()) stored += !e.directory && CourseZipClassifier::idFor(e.name);
         EXPECT_EQ(f.multiLoader().entries().size(), m.zip ? stored : shipped->materialGroups.size() + 2)
             << "the zip's course files, or one load per group and two more";
+        EXPECT_FALSE(f.storedText(CourseZipClassifier::STATICS)) << "the built course still holds its texts";
         run->runToEnd();
         reports.push_back(run->report());
         run.reset();

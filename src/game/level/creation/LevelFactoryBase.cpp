@@ -223,6 +223,8 @@ void LevelFactoryBase::parseStatics(const std::string& text) {
 
 void LevelFactoryBase::onMainComplete() {
     _hasCompleted = true;
+    // The course's texts are meshes and bodies now; a long course's are over a megabyte.
+    _multiLoader.releaseData();
     Debug::print("LevelFactoryBase.onMainComplete()");
 }
 
