@@ -13,6 +13,7 @@
 #include "cn/Quenzel/User.h"
 #include "cn/Quenzel/Vrin.h"
 #include "cn/Quenzel/VrinServer.h"
+#include "cn/Quenzel/VrinPictures.h"
 #include "cn/Quenzel/VrinSettings.h"
 #include "cn/Quenzel/ui/LeaderBoardC.h"
 #include "cn/Quenzel/ui/LoginC.h"
@@ -154,6 +155,24 @@ protected:
     plat::Connection pumping, shooting;
     std::string shot;
 };
+
+TEST(VrinPicturesStore, ALargePictureIsKeptOnlyWhileSomethingHoldsIt) {
+    VrinPictures::resetForTests();
+    plat::ImagePtr box = VrinPictures::get("alert_box"); // larger than the renderer's atlas takes
+    plat::ImagePtr flag = VrinPictures::get("flag_CN");
+    ASSERT_TRUE(box && flag);
+    EXPECT_EQ(VrinPictures::get("alert_box"), box) << "a picture on screen is decoded once";
+    std::weak_ptr<const plat::Image> boxGone = box, flagGone = flag;
+    box.reset();
+    flag.reset();
+    EXPECT_TRUE(boxGone.expired()) << "the store kept a large picture that nothing shows";
+    EXPECT_FALSE(flagGone.expired()) << "a small picture is decoded once for the atlas";
+    plat::ImagePtr again = VrinPictures::get("alert_box");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, 600);
+    EXPECT_EQ(VrinPictures::get("no_such_picture"), nullptr);
+    VrinPictures::resetForTests();
+}
 
 TEST_F(DialogPicturesTest, LeaderboardAndRegistrationInBothLanguages) {
     open(800, 480);
