@@ -155,11 +155,13 @@ void DisplayObject::rebuildCache(Renderer& r, double sx, double sy) {
     area.width = std::ceil(b.right()) + std::ceil(padX) - area.x;
     area.height = std::ceil(b.bottom()) + std::ceil(padY) - area.y;
     // Beyond this the GPU may refuse; such an object is drawn without its filters.
-    if (area.width > 4096 || area.height > 4096) return;
+    constexpr int kMaxSide = 4096;
+    if (area.width > kMaxSide || area.height > kMaxSide) return;
     // A software GL driver builds a program of its own for textures whose side is a power of
     // two, and each build costs tens of milliseconds on a machine without a shader cache: such
-    // a side gets one transparent column or row more, which the filters and the draw never show.
-    auto offPowerOfTwo = [](int n) { return (n & (n - 1)) == 0 ? n + 1 : n; };
+    // a side gets one transparent column or row more, outside the part that is drawn (but not
+    // past the largest side).
+    auto offPowerOfTwo = [](int n) { return (n & (n - 1)) == 0 && n < kMaxSide ? n + 1 : n; };
     int w = offPowerOfTwo(static_cast<int>(area.width)), h = offPowerOfTwo(static_cast<int>(area.height));
     RenderTargetPtr src = r.acquireTarget(w, h);
     if (!src->valid()) return; // dropped: an incomplete framebuffer is no use to anyone
