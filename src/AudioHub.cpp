@@ -16,7 +16,7 @@ struct AudioHub::State {
     bool inited = false;
 
     // The engine: its decoded sample and read position, the generated sound and its channel.
-    std::shared_ptr<const std::vector<float>> engineSamples;
+    std::shared_ptr<const plat::SampleFrames> engineSamples;
     size_t enginePos = 0; // in frames
     plat::SoundPtr engineSampleData;
     plat::Connection engineRequests;
@@ -141,8 +141,8 @@ void AudioHub::startEngine() {
 
 void AudioHub::fillEngineBlock(plat::SampleBlock& block) {
     State& s = state();
-    const std::vector<float>* samples = s.engineSamples.get();
-    const size_t n = samples ? samples->size() / 2 : 0;
+    const plat::SampleFrames* samples = s.engineSamples.get();
+    const size_t n = samples ? samples->frames() : 0;
     for (int i = 0; i < ENGINE_BLOCK_FRAMES; ++i) {
         if (n == 0) {
             block.writeFrame(0, 0); // no sample: silence, but the sound keeps going
@@ -154,8 +154,9 @@ void AudioHub::fillEngineBlock(plat::SampleBlock& block) {
             s.pitchPhase -= 1;
         }
         if (s.enginePos >= n) s.enginePos = 0;
-        const float* f = samples->data() + s.enginePos * 2;
-        block.writeFrame(f[0], f[1]);
+        float left = 0, right = 0;
+        samples->frame(s.enginePos, &left, &right);
+        block.writeFrame(left, right);
         s.enginePos = (s.enginePos + 1) % n;
     }
 }

@@ -5,8 +5,8 @@
 
 namespace plat {
 
-SampleSource::SampleSource(std::shared_ptr<const std::vector<float>> frames, size_t startFrame, int plays)
-    : frames_(std::move(frames)), length_(frames_ ? frames_->size() / 2 : 0), start_(startFrame),
+SampleSource::SampleSource(std::shared_ptr<const SampleFrames> frames, size_t startFrame, int plays)
+    : frames_(std::move(frames)), length_(frames_ ? frames_->frames() : 0), start_(startFrame),
       playsLeft_(std::max(plays, 1)), pos_(startFrame) {}
 
 size_t SampleSource::read(float* out, size_t frames, bool* ended) {
@@ -15,7 +15,7 @@ size_t SampleSource::read(float* out, size_t frames, bool* ended) {
     // Starting at or past the end plays nothing, however many repeats were asked for.
     while (done < frames && playsLeft_ > 0 && start_ < length_) {
         size_t n = std::min(frames - done, length_ - pos);
-        std::memcpy(out + done * 2, frames_->data() + pos * 2, n * 2 * sizeof(float));
+        frames_->copy(out + done * 2, pos, n);
         done += n;
         pos += n;
         if (pos >= length_) {

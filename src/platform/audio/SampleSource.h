@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/SampleFrames.h"
 #include "platform/audio/VoiceSource.h"
 
 namespace plat {
@@ -10,13 +11,13 @@ namespace plat {
 // Frames already in memory, played from a start frame to the end, a number of times.
 class SampleSource : public VoiceSource {
 public:
-    SampleSource(std::shared_ptr<const std::vector<float>> frames, size_t startFrame, int plays);
+    SampleSource(std::shared_ptr<const SampleFrames> frames, size_t startFrame, int plays);
 
     size_t read(float* out, size_t frames, bool* ended) override;
     double positionFrames() const override { return double(pos_.load(std::memory_order_relaxed)); }
 
 private:
-    std::shared_ptr<const std::vector<float>> frames_;
+    std::shared_ptr<const SampleFrames> frames_;
     size_t length_;
     size_t start_;
     int playsLeft_;

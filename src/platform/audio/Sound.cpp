@@ -33,10 +33,9 @@ bool decodeMp3(Mp3Stream& s, std::vector<float>& out, std::string* error) {
 } // namespace
 
 SoundPtr Sound::fromFrames(std::vector<float> stereo) {
-    if (stereo.size() % 2) stereo.pop_back();
     SoundPtr s(new Sound(Kind::Samples));
-    s->frameCount_ = stereo.size() / 2;
-    s->samples_ = std::make_shared<const std::vector<float>>(std::move(stereo));
+    s->samples_ = std::make_shared<const SampleFrames>(std::move(stereo));
+    s->frameCount_ = s->samples_->frames();
     return s;
 }
 
@@ -89,10 +88,10 @@ SoundPtr Sound::generated() { return SoundPtr(new Sound(Kind::Generated)); }
 
 size_t Sound::extract(float* dst, size_t frames, size_t startFrame) const {
     if (kind_ == Kind::Samples) {
-        size_t have = samples_->size() / 2;
+        size_t have = samples_->frames();
         if (startFrame >= have) return 0;
         size_t n = std::min(frames, have - startFrame);
-        std::memcpy(dst, samples_->data() + startFrame * 2, n * 2 * sizeof(float));
+        samples_->copy(dst, startFrame, n);
         return n;
     }
     if (kind_ == Kind::Stream) {

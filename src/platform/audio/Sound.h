@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/SampleBlock.h"
+#include "platform/audio/SampleFrames.h"
 #include "platform/core/Signal.h"
 
 namespace plat {
@@ -44,7 +45,7 @@ public:
     size_t extract(float* dst, size_t frames, size_t startFrame = 0) const;
 
     // Samples: the decoded frames. Null for the other kinds.
-    std::shared_ptr<const std::vector<float>> samples() const { return samples_; }
+    std::shared_ptr<const SampleFrames> samples() const { return samples_; }
     const std::string& path() const { return path_; }
 
     // Generated sounds: emitted on the main thread (in Mixer::pump) when a channel wants more;
@@ -57,7 +58,7 @@ private:
 
     Kind kind_;
     size_t frameCount_ = 0;
-    std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<const SampleFrames> samples_;
     std::string path_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "TestSignals.h"
 #include "platform/audio/Resampler.h"
+#include "platform/audio/SampleFrames.h"
 #include "platform/audio/Sound.h"
 
 using namespace plat;
@@ -41,11 +42,13 @@ TEST_P(WavDecodeTest, DecodesToStereoAt44100) {
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->kind(), Sound::Kind::Samples);
     ASSERT_EQ(s->frameCount(), expectedFrames(frames, c.rate));
-    const auto& out = *s->samples();
+    const std::vector<float> out = s->samples()->toFloats();
     if (c.channels == 1) {
         for (size_t i = 0; i < s->frameCount(); ++i) ASSERT_EQ(out[2 * i], out[2 * i + 1]) << "frame " << i;
     }
     if (c.rate == 44100) {
+        // A 16-bit file at the mixer's rate is kept in 16 bits, half the memory of floats.
+        EXPECT_EQ(s->samples()->sixteenBit(), !c.asFloat);
         float tolerance = c.asFloat ? 0.0f : 1.0f / 32768.0f;
         for (size_t i = 0; i < frames; ++i) {
             ASSERT_NEAR(out[2 * i], src[2 * i], tolerance) << "frame " << i;
@@ -100,10 +103,10 @@ TEST_P(Mp3DecodeTest, DecodesToTheEncodedLengthAndShape) {
     EXPECT_EQ(s->frameCount(), expectedFrames(frames, c.rate));
     EXPECT_NEAR(s->lengthMs(), 1000.0, 1.0);
     if (c.rate == 44100) {
-        EXPECT_LT(rmsDifference(*s->samples(), src, 100), 0.02);
+        EXPECT_LT(rmsDifference(s->samples()->toFloats(), src, 100), 0.02);
     }
     float peak = 0;
-    for (float v : *s->samples()) peak = std::max(peak, std::fabs(v));
+    for (float v : s->samples()->toFloats()) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.4f, 0.05f);
 }
 
@@ -111,6 +114,38 @@ INSTANTIATE_TEST_SUITE_P(Rates, Mp3DecodeTest,
                          ::testing::Values(Mp3Case{"stereo_44k", 44100, 2}, Mp3Case{"mono_22k", 22050, 1},
                                            Mp3Case{"stereo_48k", 48000, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SampleFramesTest, SixteenBitStepsAreKeptInSixteenBitsAndReadTheSame) {
+    struct Case {
+        const char* name;
+        std::vector<float> stereo;
+        bool sixteenBit;
+    };
+    const Case cases[] = {
+        {"16-bit steps", {0.5f, -1.0f, 32767.0f / 32768.0f, -0.25f, 1.0f / 32768.0f, 0.0f}, true},
+        {"past full scale", {0.5f, -3.0f}, false},
+        {"1.0 is no 16-bit step", {1.0f, 0.0f}, false},
+        {"between steps", {0.5f, 0.3f}, false},
+        {"not a number", {0.0f, std::nanf("")}, false},
+        {"an odd sample is dropped", {0.5f, 0.25f, 0.125f}, true},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        SampleFrames f(c.stereo);
+        EXPECT_EQ(f.sixteenBit(), c.sixteenBit) << c.name;
+        ASSERT_EQ(f.frames(), c.stereo.size() / 2) << c.name;
+        std::vector<float> back = f.toFloats();
+        for (size_t i = 0; i < back.size(); ++i) {
+            if (std::isnan(c.stereo[i])) EXPECT_TRUE(std::isnan(back[i])) << c.name;
+            else EXPECT_EQ(back[i], c.stereo[i]) << c.name << " sample " << i;
+        }
+        if (f.frames() > 0) {
+            float left = 0, right = 0;
+            f.frame(f.frames() - 1, &left, &right);
+            EXPECT_EQ(left, back[back.size() - 2]) << c.name;
+        }
+    }
+}
 
 TEST(SoundTest, UndecodableBytesAreReportedAsErrors) {
     std::mt19937 rng(7);

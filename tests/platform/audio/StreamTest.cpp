@@ -28,9 +28,11 @@ Track makeTrack(const std::string& name, std::vector<float> frames) {
 }
 
 float at(const Track& t, size_t frame, int side) {
-    const auto& s = *t.whole->samples();
-    size_t n = s.size() / 2;
-    return frame < n ? s[2 * (frame % n) + side] : 0.0f;
+    const SampleFrames& s = *t.whole->samples();
+    if (frame >= s.frames()) return 0.0f;
+    float left = 0, right = 0;
+    s.frame(frame, &left, &right);
+    return side == 0 ? left : right;
 }
 
 } // namespace
