@@ -35,6 +35,7 @@ void SampleFrames::frame(size_t i, float* left, float* right) const {
 }
 
 void SampleFrames::copy(float* dst, size_t first, size_t count) const {
+    if (count == 0) return;
     if (shorts_.empty()) {
         std::memcpy(dst, floats_.data() + first * 2, count * 2 * sizeof(float));
         return;
