@@ -44,7 +44,7 @@ plat::ImagePtr VrinPictures::get(const std::string& name) {
     if (!image) {
         Debug::print("VrinPictures.get() - " + path + " could not be read " + error, "FF3333");
         c.failed = true;
-    } else if (image->width > plat::TextureAtlas::MAX_PICTURE || image->height > plat::TextureAtlas::MAX_PICTURE) {
+    } else if (plat::TextureAtlas::tooLarge(*image)) {
         c.shown = image;
     } else {
         c.kept = image;

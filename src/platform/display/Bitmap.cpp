@@ -31,7 +31,7 @@ void Bitmap::renderContent(Renderer& r, const Matrix2D& m, const ColorTransform&
         // A picture too large for the shared atlas has a texture of its own, which this bitmap
         // holds from now on: the decoded pixels are let go and only the size is kept (the
         // asset store decodes the picture again when a screen asks for it anew).
-        const bool own = image_->width > TextureAtlas::MAX_PICTURE || image_->height > TextureAtlas::MAX_PICTURE;
+        const bool own = TextureAtlas::tooLarge(*image_);
         if (region_ && own && !image_->pixels.empty()) {
             auto size = std::make_shared<Image>();
             size->width = image_->width;

@@ -37,7 +37,7 @@ bool TextureAtlas::place(int w, int h, int* x, int* y) {
 }
 
 TextureRegion TextureAtlas::find(const ImagePtr& image) {
-    if (!image || image->empty() || image->width > MAX_PICTURE || image->height > MAX_PICTURE) return {};
+    if (!image || image->empty() || tooLarge(*image)) return {};
     auto it = entries_.find(image.get());
     if (it != entries_.end()) {
         if (it->second.image.lock() == image) return {texture_, it->second.uv};

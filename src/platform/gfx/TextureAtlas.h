@@ -22,6 +22,8 @@ class TextureAtlas {
 public:
     static constexpr int SIZE = 1024;
     static constexpr int MAX_PICTURE = 256; // larger pictures get a texture of their own
+    // Too large for the atlas: such a picture gets a texture of its own.
+    static bool tooLarge(const Image& image) { return image.width > MAX_PICTURE || image.height > MAX_PICTURE; }
 
     TextureAtlas();
     // The picture's place in the atlas, packing it on first use; empty when it does not fit.

@@ -18,6 +18,13 @@ void deleteTexture(GLuint id) {
     if (id && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &id);
 }
 
+// Whether an entry was made from these very pictures.
+bool madeFrom(const std::array<std::weak_ptr<const Image>, 6>& kept, const std::array<ImagePtr, 6>& faces) {
+    for (size_t i = 0; i < 6; ++i)
+        if (kept[i].lock() != faces[i]) return false;
+    return true;
+}
+
 // Drops the entries of which any face's picture has gone, deleting their textures.
 template <typename Entries, typename Delete>
 void dropGone(Entries& entries, Delete deleteEntry) {
@@ -127,9 +134,7 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmappe
     if (!cubeFaces(faces)) return 0;
     auto it = cubes_.find(faces[0].get());
     if (it != cubes_.end()) {
-        bool same = true;
-        for (size_t i = 0; i < 6; ++i) same = same && it->second.faces[i].lock() == faces[i];
-        if (same) {
+        if (madeFrom(it->second.faces, faces)) {
             if (mipmapped && !it->second.mipmapped) makeLevels(it->second);
             return it->second.id;
         }
@@ -179,9 +184,7 @@ GpuTextureCache::FaceTextures GpuTextureCache::faces(const std::array<ImagePtr, 
     if (!cubeFaces(faces)) return {};
     auto it = faces_.find(faces[0].get());
     if (it != faces_.end()) {
-        bool same = true;
-        for (size_t i = 0; i < 6; ++i) same = same && it->second.faces[i].lock() == faces[i];
-        if (same) return it->second.ids;
+        if (madeFrom(it->second.faces, faces)) return it->second.ids;
         deleteFaces(it->second.ids);
         faces_.erase(it);
     }

@@ -34,10 +34,6 @@ struct Asset {
     std::string entry;
 };
 
-bool largePicture(const plat::Image& picture) {
-    return picture.width > plat::TextureAtlas::MAX_PICTURE || picture.height > plat::TextureAtlas::MAX_PICTURE;
-}
-
 // Every picture is decoded at once in the background, on as many threads as help.
 int decodeThreads() { return std::clamp(int(std::thread::hardware_concurrency()), 3, 8); }
 
@@ -223,7 +219,7 @@ plat::ImagePtr AssetsZipDispenser::pictureOf(const std::string& name, Keep keep)
         Debug::print("AssetsZipDispenser - Unable to decode " + name + ": " + error, "FF3333");
         return nullptr;
     }
-    if (keep == Keep::WhileLarge && !largePicture(*picture)) {
+    if (keep == Keep::WhileLarge && !plat::TextureAtlas::tooLarge(*picture)) {
         a.picture = picture;
         a.file.reset();
         a.zip.reset();
