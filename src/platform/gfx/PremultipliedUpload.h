@@ -11,5 +11,10 @@ namespace plat {
 void uploadPremultiplied(GLenum target, const Image& image);
 // The same into storage the level already has at the picture's size (or larger).
 void writePremultiplied(GLenum target, const Image& image);
+// As uploadPremultiplied, then every smaller level down to 1x1, each made here by averaging
+// 2x2 texels of the one above (premultiplied; an odd last row or column is left out, as GL's
+// sizes floor). The texture is never drawn into: a driver that renders mipmaps keeps the
+// texture marked as a target of that pass for a while, and sampling it then costs a flush.
+void uploadPremultipliedLevels(GLenum target, const Image& image);
 
 } // namespace plat

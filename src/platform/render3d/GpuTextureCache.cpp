@@ -72,8 +72,7 @@ GLuint GpuTextureCache::upload(const Image& image) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
-    uploadPremultiplied(GL_TEXTURE_2D, image);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadPremultipliedLevels(GL_TEXTURE_2D, image);
     // The nearest mip level, filtered: half the texel reads of blending two levels, and the run's
     // textures are mostly enlarged on screen, where the levels never mix anyway.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -85,9 +84,13 @@ GLuint GpuTextureCache::upload(const Image& image) {
     return id;
 }
 
-void GpuTextureCache::makeLevels(CubeEntry& entry) {
+void GpuTextureCache::makeLevels(CubeEntry& entry, const std::array<ImagePtr, 6>& faces) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, entry.id);
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    if (cubeFaces(faces) && faces[0]->width == entry.side) {
+        for (size_t i = 0; i < 6; ++i) uploadPremultipliedLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), *faces[i]);
+    } else {
+        glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    }
     // As for flat textures: the nearest level, filtered (reflections on rippled water look alike).
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     entry.mipmapped = true;
@@ -103,13 +106,17 @@ bool GpuTextureCache::cubeFaces(const std::array<ImagePtr, 6>& faces) {
     return true;
 }
 
-GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces) {
+GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces, bool levels) {
     if (!cubeFaces(faces)) return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-    for (size_t i = 0; i < 6; ++i) uploadPremultiplied(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), *faces[i]);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    for (size_t i = 0; i < 6; ++i) {
+        const GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i);
+        if (levels) uploadPremultipliedLevels(face, *faces[i]);
+        else uploadPremultiplied(face, *faces[i]);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, levels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -122,11 +129,15 @@ GLuint GpuTextureCache::namedCube(const std::string& name, const std::function<s
     auto it = namedCubes_.find(name);
     if (it == namedCubes_.end()) {
         CubeEntry entry;
-        entry.id = faces ? uploadCube(faces()) : 0;
+        const std::array<ImagePtr, 6> pictures = faces ? faces() : std::array<ImagePtr, 6>{};
+        entry.id = uploadCube(pictures, mipmapped);
         if (!entry.id) return 0;
+        entry.side = pictures[0]->width;
+        entry.mipmapped = mipmapped;
         it = namedCubes_.emplace(name, entry).first;
+    } else if (mipmapped && !it->second.mipmapped) {
+        makeLevels(it->second, faces ? faces() : std::array<ImagePtr, 6>{});
     }
-    if (mipmapped && !it->second.mipmapped) makeLevels(it->second);
     return it->second.id;
 }
 
@@ -135,18 +146,19 @@ GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmappe
     auto it = cubes_.find(faces[0].get());
     if (it != cubes_.end()) {
         if (madeFrom(it->second.faces, faces)) {
-            if (mipmapped && !it->second.mipmapped) makeLevels(it->second);
+            if (mipmapped && !it->second.mipmapped) makeLevels(it->second, faces);
             return it->second.id;
         }
         deleteTexture(it->second.id);
         cubes_.erase(it);
     }
-    const GLuint id = uploadCube(faces);
+    const GLuint id = uploadCube(faces, mipmapped);
     if (!id) return 0;
     CubeEntry entry;
     for (size_t i = 0; i < 6; ++i) entry.faces[i] = faces[i];
     entry.id = id;
-    if (mipmapped) makeLevels(entry);
+    entry.side = faces[0]->width;
+    entry.mipmapped = mipmapped;
     cubes_[faces[0].get()] = entry;
     return id;
 }

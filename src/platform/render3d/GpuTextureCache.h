@@ -69,12 +69,16 @@ private:
     struct CubeEntry {
         std::array<std::weak_ptr<const Image>, 6> faces;
         GLuint id = 0;
+        int side = 0; // of its faces, in texels
         bool mipmapped = false;
     };
-    static void makeLevels(CubeEntry& entry);
+    // Gives an entry's cube its smaller levels, made from the faces (the driver makes them when
+    // the faces are no longer usable).
+    static void makeLevels(CubeEntry& entry, const std::array<ImagePtr, 6>& faces);
     static bool cubeFaces(const std::array<ImagePtr, 6>& faces);
-    // Uploads six usable square faces of one size as a new cube without smaller levels; 0 otherwise.
-    static GLuint uploadCube(const std::array<ImagePtr, 6>& faces);
+    // Uploads six usable square faces of one size as a new cube, with or without its smaller
+    // levels; 0 otherwise.
+    static GLuint uploadCube(const std::array<ImagePtr, 6>& faces, bool levels);
     struct FacesEntry {
         std::array<std::weak_ptr<const Image>, 6> faces;
         FaceTextures ids{};

@@ -315,6 +315,12 @@ bool SceneRenderer::init(std::string* error) {
         if (error) *error = "no GL context";
         return false;
     }
+    // Mesa's llvmpipe keeps a finished pass's target marked as drawn into until it reuses that
+    // pass's memory, and a draw that samples such a texture makes it start what is queued so
+    // far on its own: the window's clear became a pass of its own, waking its worker threads
+    // once more every frame. Waiting for the shadow pass to end lets the window take the map.
+    const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    finishShadowPass_ = glRenderer && std::strstr(glRenderer, "llvmpipe");
     std::string why;
     skyProgram_ = std::make_unique<ShaderProgram>();
     depthProgram_ = std::make_unique<ShaderProgram>();
@@ -804,6 +810,7 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
     };
     for (const Item* item : stillItems) addFootprint(item);
     for (const Item* item : inBox) addFootprint(item);
+    if (finishShadowPass_) glFinish();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
     return true;
 }

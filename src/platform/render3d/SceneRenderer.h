@@ -211,6 +211,7 @@ private:
     double shadowRange_ = 500;
     int shadowSize_ = kShadowSize;
     bool softShadows_ = true;
+    bool finishShadowPass_ = false; // waited for before the view samples the map (see init)
     glm::mat4 shadowMatrix_{1};
     TextureSource textures_;
     CubeSource cubes_;
