@@ -49,11 +49,7 @@ void writePremultiplied(GLenum target, const Image& image) {
         const uint8_t* src = &image.pixels[static_cast<size_t>(y) * w * 4];
         const size_t bytes = static_cast<size_t>(w) * n * 4;
         for (size_t i = 0; i + 3 < bytes; i += 4) {
-            const unsigned a = src[i + 3];
-            strip[i + 0] = static_cast<uint8_t>((src[i + 0] * a + 127) / 255);
-            strip[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
-            strip[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
-            strip[i + 3] = static_cast<uint8_t>(a);
+            for (int c = 0; c < 4; ++c) strip[i + static_cast<size_t>(c)] = premultiplied(src + i, c);
         }
         glTexSubImage2D(target, 0, 0, y, w, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
     }

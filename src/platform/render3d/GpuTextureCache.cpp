@@ -84,18 +84,6 @@ GLuint GpuTextureCache::upload(const Image& image) {
     return id;
 }
 
-void GpuTextureCache::makeLevels(CubeEntry& entry, const std::array<ImagePtr, 6>& faces) {
-    glBindTexture(GL_TEXTURE_CUBE_MAP, entry.id);
-    if (cubeFaces(faces) && faces[0]->width == entry.side) {
-        for (size_t i = 0; i < 6; ++i) uploadPremultipliedLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), *faces[i]);
-    } else {
-        glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
-    }
-    // As for flat textures: the nearest level, filtered (reflections on rippled water look alike).
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    entry.mipmapped = true;
-}
-
 bool GpuTextureCache::cubeFaces(const std::array<ImagePtr, 6>& faces) {
     for (const auto& f : faces)
         if (!usable(f)) return false;
@@ -106,17 +94,14 @@ bool GpuTextureCache::cubeFaces(const std::array<ImagePtr, 6>& faces) {
     return true;
 }
 
-GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces, bool levels) {
+GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces) {
     if (!cubeFaces(faces)) return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-    for (size_t i = 0; i < 6; ++i) {
-        const GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i);
-        if (levels) uploadPremultipliedLevels(face, *faces[i]);
-        else uploadPremultiplied(face, *faces[i]);
-    }
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, levels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    for (size_t i = 0; i < 6; ++i) uploadPremultipliedLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), *faces[i]);
+    // As for flat textures: the nearest level, filtered (reflections on rippled water look alike).
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -124,41 +109,27 @@ GLuint GpuTextureCache::uploadCube(const std::array<ImagePtr, 6>& faces, bool le
     return id;
 }
 
-GLuint GpuTextureCache::namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces,
-                                  bool mipmapped) {
+GLuint GpuTextureCache::namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces) {
     auto it = namedCubes_.find(name);
-    if (it == namedCubes_.end()) {
-        CubeEntry entry;
-        const std::array<ImagePtr, 6> pictures = faces ? faces() : std::array<ImagePtr, 6>{};
-        entry.id = uploadCube(pictures, mipmapped);
-        if (!entry.id) return 0;
-        entry.side = pictures[0]->width;
-        entry.mipmapped = mipmapped;
-        it = namedCubes_.emplace(name, entry).first;
-    } else if (mipmapped && !it->second.mipmapped) {
-        makeLevels(it->second, faces ? faces() : std::array<ImagePtr, 6>{});
-    }
-    return it->second.id;
+    if (it != namedCubes_.end()) return it->second;
+    const GLuint id = faces ? uploadCube(faces()) : 0;
+    if (id) namedCubes_[name] = id;
+    return id;
 }
 
-GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces, bool mipmapped) {
+GLuint GpuTextureCache::cube(const std::array<ImagePtr, 6>& faces) {
     if (!cubeFaces(faces)) return 0;
     auto it = cubes_.find(faces[0].get());
     if (it != cubes_.end()) {
-        if (madeFrom(it->second.faces, faces)) {
-            if (mipmapped && !it->second.mipmapped) makeLevels(it->second, faces);
-            return it->second.id;
-        }
+        if (madeFrom(it->second.faces, faces)) return it->second.id;
         deleteTexture(it->second.id);
         cubes_.erase(it);
     }
-    const GLuint id = uploadCube(faces, mipmapped);
+    const GLuint id = uploadCube(faces);
     if (!id) return 0;
     CubeEntry entry;
     for (size_t i = 0; i < 6; ++i) entry.faces[i] = faces[i];
     entry.id = id;
-    entry.side = faces[0]->width;
-    entry.mipmapped = mipmapped;
     cubes_[faces[0].get()] = entry;
     return id;
 }
@@ -235,7 +206,7 @@ void GpuTextureCache::clear() {
     for (auto& [k, e] : textures_) deleteTexture(e.id);
     for (auto& [k, e] : cubes_) deleteTexture(e.id);
     for (auto& [k, id] : named_) deleteTexture(id);
-    for (auto& [k, e] : namedCubes_) deleteTexture(e.id);
+    for (auto& [k, id] : namedCubes_) deleteTexture(id);
     for (auto& [k, e] : faces_) deleteFaces(e.ids);
     for (auto& [k, ids] : namedFaces_) deleteFaces(ids);
     namedCubes_.clear();

@@ -30,14 +30,13 @@ public:
     // The 2D texture known by name: made from picture() on the first call that gives a usable
     // picture, which may go as soon as this returns. 0 until then.
     GLuint named(const std::string& name, const std::function<ImagePtr()>& picture);
-    // A cube texture of six pictures (+x, -x, +y, -y, +z, -z); 0 when any is missing or the
-    // faces are not squares of one size (GL cannot hold anything else). Its smaller levels
-    // are made once one caller asks for them (a reflection shrinks it; a sky box does not,
-    // and a third more memory is spared while none does).
-    GLuint cube(const std::array<ImagePtr, 6>& faces, bool mipmapped);
+    // A cube texture of six pictures (+x, -x, +y, -y, +z, -z) with its smaller levels, for a
+    // reflection (which shrinks it); 0 when any is missing or the faces are not squares of one
+    // size (GL cannot hold anything else).
+    GLuint cube(const std::array<ImagePtr, 6>& faces);
     // The cube known by name, as named() for 2D textures: made from faces() on the first call
     // that gives six usable faces, which may go as soon as this returns. 0 until then.
-    GLuint namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces, bool mipmapped);
+    GLuint namedCube(const std::string& name, const std::function<std::array<ImagePtr, 6>()>& faces);
     // The six faces of a cube (+x, -x, +y, -y, +z, -z) as flat 2D textures without smaller
     // levels, for a sky drawn a face at a time: one texture for each distinct picture, so a sky
     // box whose four sides are one picture takes a third of the memory of its cube. All six 0
@@ -69,16 +68,11 @@ private:
     struct CubeEntry {
         std::array<std::weak_ptr<const Image>, 6> faces;
         GLuint id = 0;
-        int side = 0; // of its faces, in texels
-        bool mipmapped = false;
     };
-    // Gives an entry's cube its smaller levels, made from the faces (the driver makes them when
-    // the faces are no longer usable).
-    static void makeLevels(CubeEntry& entry, const std::array<ImagePtr, 6>& faces);
     static bool cubeFaces(const std::array<ImagePtr, 6>& faces);
-    // Uploads six usable square faces of one size as a new cube, with or without its smaller
-    // levels; 0 otherwise.
-    static GLuint uploadCube(const std::array<ImagePtr, 6>& faces, bool levels);
+    // Uploads six usable square faces of one size as a new cube with its smaller levels; 0
+    // otherwise.
+    static GLuint uploadCube(const std::array<ImagePtr, 6>& faces);
     struct FacesEntry {
         std::array<std::weak_ptr<const Image>, 6> faces;
         FaceTextures ids{};
@@ -86,7 +80,7 @@ private:
     // Uploads usable cube faces as flat textures, one for each distinct picture; all 0 otherwise.
     static FaceTextures uploadFaces(const std::array<ImagePtr, 6>& faces);
     static void deleteFaces(const FaceTextures& ids);
-    std::map<std::string, CubeEntry> namedCubes_;
+    std::map<std::string, GLuint> namedCubes_;
     std::map<const Image*, FacesEntry> faces_; // keyed by the +x face
     std::map<std::string, FaceTextures> namedFaces_;
     std::map<const Image*, Entry> textures_;

@@ -504,9 +504,8 @@ GLuint SceneRenderer::cubeFor(const std::string& name) {
     if (name.empty() || !cubes_) return 0;
     auto it = frameCubes_.find(name);
     if (it != frameCubes_.end()) return it->second;
-    // Reflections shrink the cube on curved and rippled surfaces: it keeps its smaller levels.
-    const GLuint id = fixedCubes_ && fixedCubes_(name) ? texCache_.namedCube(name, [&] { return cubes_(name); }, true)
-                                                       : texCache_.cube(cubes_(name), true);
+    const GLuint id = fixedCubes_ && fixedCubes_(name) ? texCache_.namedCube(name, [&] { return cubes_(name); })
+                                                       : texCache_.cube(cubes_(name));
     frameCubes_[name] = id;
     return id;
 }

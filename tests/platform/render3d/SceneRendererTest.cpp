@@ -609,7 +609,7 @@ void main() {
     std::string error;
     ASSERT_TRUE(reference.build(vs, fs, &error)) << error;
     render3d::GpuTextureCache cache;
-    const GLuint cube = cache.cube(faces, false);
+    const GLuint cube = cache.cube(faces);
     ASSERT_NE(cube, 0u);
 
     camera.position = {0, 0, 0};
@@ -831,9 +831,9 @@ TEST_F(SceneRendererTest, RendererOutlivingTheContextFreesNothingWithoutIt) {
     renderer.reset();
 }
 
-// A cube is made without smaller levels for a sky box and gains them once a reflection asks,
-// in the same texture; a reflection asking first gets them at once.
-TEST_F(SceneRendererTest, CubeGainsSmallerLevelsWhenAReflectionAsks) {
+// A reflection's cube has its smaller levels, made once for its pictures; other pictures make
+// a cube of their own.
+TEST_F(SceneRendererTest, ACubeHasItsSmallerLevelsAndIsMadeOncePerPictures) {
     std::array<ImagePtr, 6> faces;
     for (auto& f : faces) f = std::make_shared<Image>(8, 8, 0xFF336699);
     auto minFilter = [](GLuint id) {
@@ -844,16 +844,15 @@ TEST_F(SceneRendererTest, CubeGainsSmallerLevelsWhenAReflectionAsks) {
         return v;
     };
     render3d::GpuTextureCache cache;
-    const GLuint sky = cache.cube(faces, false);
-    ASSERT_NE(sky, 0u);
-    EXPECT_EQ(minFilter(sky), GL_LINEAR);
-    EXPECT_EQ(cache.cube(faces, true), sky);
-    EXPECT_EQ(minFilter(sky), GL_LINEAR_MIPMAP_NEAREST);
-    EXPECT_EQ(cache.cube(faces, false), sky) << "and keeps them";
-    EXPECT_EQ(minFilter(sky), GL_LINEAR_MIPMAP_NEAREST);
+    const GLuint cube = cache.cube(faces);
+    ASSERT_NE(cube, 0u);
+    EXPECT_EQ(minFilter(cube), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(cache.cube(faces), cube);
 
     std::array<ImagePtr, 6> other;
     for (auto& f : other) f = std::make_shared<Image>(8, 8, 0xFF993366);
-    EXPECT_EQ(minFilter(cache.cube(other, true)), GL_LINEAR_MIPMAP_NEAREST);
+    const GLuint second = cache.cube(other);
+    EXPECT_NE(second, cube);
+    EXPECT_EQ(minFilter(second), GL_LINEAR_MIPMAP_NEAREST);
     cache.clear();
 }
