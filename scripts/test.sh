@@ -21,7 +21,11 @@ if [ "${1:-}" != "--no-sanitize" ]; then
         -DTORVEX_BUILD_ASSETS=OFF -DTORVEX_BUILD_BENCH=OFF \
         -DTORVEX_PREBUILT_ASSETS="$PWD/build/assets" >/dev/null
   cmake --build build-asan -j "$jobs"
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  # The leak check's own thread stops the process at exit and reads every thread's dynamic TLS;
+  # this compiler's runtime can misread a block of the GL driver's as an old glibc header and
+  # crash there (after the test has passed). Not intercepting __tls_get_addr skips only those
+  # blocks of libraries opened at run time, whose leaks are suppressed anyway.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # The asset folder of the normal build serves the tests that read generated assets.
