@@ -99,7 +99,6 @@ std::string heaviestObjects(bool heaped, int* laid) {
 
 struct Fixture {
     TempDir temp{"limits-bench"}; // the course's zip and the run's data, removed at the end
-    std::string dir = temp.path();
     std::unique_ptr<HeadlessRun> run;
     std::string error; // why the run is not ready to measure; empty when it is
     int laid = 0;
@@ -108,15 +107,15 @@ struct Fixture {
         Debug::enabled = false;
         Updater::resetForTests();
         BrovikEventDispatcher::resetForTests();
-        if (dir.empty()) std::abort();
+        if (temp.path().empty()) std::abort();
         const std::vector<TestZip::Item> items = {
             {"h/", "", true},
             {"h/level_H_statics.obj", benchcourse::flatGround(-2000, 4000)},
             {"h/level_H_objs.xml", heaviestObjects(heaped, &laid)},
             {"h/level_H_gfx_ground.obj", "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n"},
         };
-        if (!TestZip::write(items, dir + "/course.zip")) {
-            error = "cannot write the bench course in " + dir;
+        if (!TestZip::write(items, temp.path() + "/course.zip")) {
+            error = "cannot write the bench course in " + temp.path();
             return;
         }
         auto data = std::make_shared<LevelData>();
@@ -128,9 +127,9 @@ struct Fixture {
         HeadlessRun::Settings s;
         s.maxTicks = 100000000;
         s.maxLoadingFrames = MAX_LOADING_FRAMES;
-        s.mounts.push_back({"course/", dir});
+        s.mounts.push_back({"course/", temp.path()});
         s.mounts.push_back({"assets/", assetDir()});
-        s.dataDir = dir;
+        s.dataDir = temp.path();
         // Back to the start every 150 ticks, so the vehicle keeps ploughing into the heaps.
         if (!s.inputs.parse(benchcourse::ploughScript(100000), &error)) return;
         run = std::make_unique<HeadlessRun>(s);

@@ -40,7 +40,6 @@ constexpr int MAX_COUNTDOWN_FRAMES = 1000;
 
 struct Fixture {
     TempDir temp{"bench"}; // the course's zip and the run's data, removed at the end
-    std::string dir = temp.path();
     std::unique_ptr<HeadlessRun> run;
     std::string error; // why the run is not ready to measure; empty when it is
 
@@ -48,13 +47,13 @@ struct Fixture {
         Debug::enabled = false;
         Updater::resetForTests();
         BrovikEventDispatcher::resetForTests();
-        if (dir.empty()) std::abort();
+        if (temp.path().empty()) std::abort();
         // The vehicle is sent back every 150 ticks and never gets far; the ground stays inside
         // the course limits.
         const std::string statics = benchcourse::flatGround(-1000, 20000);
         const std::string objs = "<objects><obj><name>checkp_1</name><pos>0,40,0</pos><rot>0,0,0</rot><size>1,1,1</size></obj></objects>";
         int err = 0;
-        zip_t* z = zip_open((dir + "/course.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        zip_t* z = zip_open((temp.path() + "/course.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         zip_file_add(z, "b/level_B_statics.obj", zip_source_buffer(z, statics.data(), statics.size(), 0), 0);
         zip_file_add(z, "b/level_B_objs.xml", zip_source_buffer(z, objs.data(), objs.size(), 0), 0);
         zip_close(z);
@@ -66,8 +65,8 @@ struct Fixture {
         LevelData::selectedLevel = data;
         HeadlessRun::Settings s;
         s.maxTicks = 100000000;
-        s.mounts.push_back({"course/", dir});
-        s.dataDir = dir;
+        s.mounts.push_back({"course/", temp.path()});
+        s.dataDir = temp.path();
         // Back to the start every 150 ticks, so the vehicle keeps ploughing into the piles.
         if (!s.inputs.parse(benchcourse::ploughScript(3000000), &error)) return;
         run = std::make_unique<HeadlessRun>(s);

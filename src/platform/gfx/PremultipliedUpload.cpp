@@ -64,7 +64,6 @@ void uploadPremultipliedLevels(GLenum target, const Image& image) {
     std::vector<uint8_t> level = halve(w, h, [&](int x, int y, int c) {
         return premultiplied(&image.pixels[(static_cast<size_t>(y) * image.width + x) * 4], c);
     });
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (GLint n = 1;; ++n) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
