@@ -395,7 +395,42 @@ void CourseCompiler::command(const Tokens& t) {
     fail("unknown command '" + c + "'");
 }
 
-void CourseCompiler::meshPiece(const GroundPiece& piece) {
+namespace {
+// Which edges of each piece lie wholly along an edge of another piece of the same depth that
+// runs the other way: the other piece lies against it there, so a wall along it is inside the
+// ground. Neighbouring steps of the road meet like that, and so do a step and the taller one
+// after it. Such walls are never seen, yet a renderer still fills them behind the surface in
+// front of them: the ground is deep, and those fills came to several times the screen.
+std::vector<std::vector<bool>> hiddenEdges(const std::vector<GroundPiece>& pieces) {
+    constexpr double eps = 1e-6;
+    auto cross = [](P2 u, P2 v) { return u.x * v.y - u.y * v.x; };
+    std::vector<std::vector<bool>> hidden;
+    for (const GroundPiece& p : pieces) {
+        const size_t n = p.points.size();
+        hidden.emplace_back(n, false);
+        for (size_t i = 0; i < n; ++i) {
+            const P2 a = p.points[i], b = p.points[(i + 1) % n];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len < eps) continue;
+            const P2 u{(b.x - a.x) / len, (b.y - a.y) / len};
+            for (const GroundPiece& q : pieces) {
+                if (&q == &p || q.zFront != p.zFront || q.zBack != p.zBack) continue;
+                for (size_t j = 0; j < q.points.size() && !hidden.back()[i]; ++j) {
+                    const P2 c = q.points[j], d = q.points[(j + 1) % q.points.size()];
+                    const P2 ac{c.x - a.x, c.y - a.y}, ad{d.x - a.x, d.y - a.y};
+                    if (std::fabs(cross(u, ac)) > eps || std::fabs(cross(u, ad)) > eps) continue; // not on a's line
+                    const double tc = u.x * ac.x + u.y * ac.y, td = u.x * ad.x + u.y * ad.y;
+                    // The other way along the line, from beyond b back to a or before it.
+                    if (tc >= len - eps && td <= eps) hidden.back()[i] = true;
+                }
+            }
+        }
+    }
+    return hidden;
+}
+} // namespace
+
+void CourseCompiler::meshPiece(const GroundPiece& piece, const std::vector<bool>& hidden) {
     MeshBuilder& m = out_->meshes[piece.group];
     bool bridge = piece.group == "bridge" || piece.group == "bridge1";
     double ymin = 1e300, ymax = -1e300;
@@ -417,7 +452,7 @@ void CourseCompiler::meshPiece(const GroundPiece& piece) {
         double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
         if (len < 1e-6) continue;
         Vec3 normal{ey / len, -ex / len, 0}; // outward for a counter-clockwise ring
-        if (normal.y < -0.5) continue;        // undersides are never seen
+        if (normal.y < -0.5 || hidden[i]) continue; // undersides and walls inside the ground are never seen
         double zf = piece.zFront, zb = piece.zBack;
         std::vector<MeshBuilder::Vertex> q;
         if (normal.y > 0.5) {
@@ -447,8 +482,9 @@ void CourseCompiler::finish() {
         }
         if (area < 0) std::reverse(p.points.begin(), p.points.end());
         out_->pieces.push_back(p);
-        meshPiece(p);
     }
+    const std::vector<std::vector<bool>> hidden = hiddenEdges(out_->pieces);
+    for (size_t i = 0; i < out_->pieces.size(); ++i) meshPiece(out_->pieces[i], hidden[i]);
     for (const std::string& g : course_->groups)
         if (out_->meshes[g].empty()) fail("material group '" + g + "' has nothing in it");
     for (auto it = out_->meshes.begin(); it != out_->meshes.end(); ++it)

@@ -37,7 +37,8 @@ private:
     void deathBox(double x0, double x1, double top, double height);
     void gapBelow(double x0, double x1, double yLeft, double yRight, const std::string& kind);
     std::string groupOf(const std::string& role) const;
-    void meshPiece(const GroundPiece& piece);
+    // hidden[i]: no wall along the piece's edge i (see hiddenEdges in the source).
+    void meshPiece(const GroundPiece& piece, const std::vector<bool>& hidden);
     [[noreturn]] void fail(const std::string& message) const;
 
     const LevelConfig& config_;

@@ -98,6 +98,32 @@ TEST_F(CourseSources, GroundMeshFollowsTheOutline) {
             EXPECT_TRUE(front.count({std::lround(q.x * 10), std::lround(q.y * 10)})) << q.x << "," << q.y;
 }
 
+// Where two pieces of the road meet, the walls between them lie inside the ground: only the
+// walls that can be seen are made: both sides of the start wall and of the end wall, and the
+// taller wall of a step.
+TEST_F(CourseSources, WallsAreMadeOnlyWhereTheGroundEnds) {
+    // Every material group of the course must have something: a short stretch of road each.
+    std::string others;
+    long x0 = 0; // where the step up stands
+    for (const std::string& g : config_.find("D05")->groups)
+        if (g != "desert_sand") {
+            others += "group " + g + "\nflat 50\n";
+            x0 += 50;
+        }
+    const std::string text = "course D05\nenv desert\nroad desert_sand -600 0\nflat 400\n" + others +
+                             "group desert_sand\nslope 200 50\nstep 40\nflat 200\nend 300\n";
+    CourseCompiler compiler(config_);
+    CourseData data;
+    std::string error;
+    ASSERT_TRUE(compiler.compile(text, "t.course", &data, &error)) << error;
+    // Where the walls stand: triangles whose three corners share an x.
+    std::set<long> walls;
+    const std::vector<Vec3> v = data.meshes.at("desert_sand").positions();
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        if (std::fabs(v[i].x - v[i + 1].x) < 1e-6 && std::fabs(v[i].x - v[i + 2].x) < 1e-6) walls.insert(std::lround(v[i].x));
+    EXPECT_EQ(walls, (std::set<long>{-660, -600, x0, x0 + 500, x0 + 560}));
+}
+
 // Each group file is one textured, flat-shaded mesh an ordinary OBJ reader takes whole.
 TEST_F(CourseSources, GroupMeshesReadAsOneTexturedMesh) {
     CourseData data;
