@@ -398,8 +398,8 @@ void CourseCompiler::command(const Tokens& t) {
 namespace {
 // Which edges of each piece lie wholly along an edge of another piece of the same depth that
 // runs the other way: the other piece lies against it there, so a wall along it is inside the
-// ground. Neighbouring steps of the road meet like that, and so do a step and the taller one
-// after it. Such walls are never seen, yet a renderer still fills them behind the surface in
+// ground. Neighbouring steps of the road meet like that, and at a step the lower side lies
+// against the taller one. Such walls are never seen, yet a renderer still fills them behind the surface in
 // front of them: the ground is deep, and those fills came to several times the screen.
 std::vector<std::vector<bool>> hiddenEdges(const std::vector<GroundPiece>& pieces) {
     constexpr double eps = 1e-6;

@@ -98,13 +98,13 @@ TEST_F(CourseSources, GroundMeshFollowsTheOutline) {
             EXPECT_TRUE(front.count({std::lround(q.x * 10), std::lround(q.y * 10)})) << q.x << "," << q.y;
 }
 
-// Where two pieces of the road meet, the walls between them lie inside the ground: only the
+// Where two pieces of the road meet, the walls between them lie inside the ground. Only the
 // walls that can be seen are made: both sides of the start wall and of the end wall, and the
 // taller wall of a step.
 TEST_F(CourseSources, WallsAreMadeOnlyWhereTheGroundEnds) {
     // Every material group of the course must have something: a short stretch of road each.
     std::string others;
-    long x0 = 0; // where the step up stands
+    long x0 = 0; // where the step up stands: the other groups' stretches move it on
     for (const std::string& g : config_.find("D05")->groups)
         if (g != "desert_sand") {
             others += "group " + g + "\nflat 50\n";
