@@ -399,31 +399,39 @@ namespace {
 // Which edges of each piece lie wholly along an edge of another piece of the same depth that
 // runs the other way: the other piece lies against it there, so a wall along it is inside the
 // ground. Neighbouring steps of the road meet like that, and at a step the lower side lies
-// against the taller one. Such walls are never seen, yet a renderer still fills them behind the surface in
-// front of them: the ground is deep, and those fills came to several times the screen.
+// against the taller one. Such walls are never seen, yet a renderer still fills them behind
+// the surface in front of them: the ground is deep, and those fills came to several times the
+// screen.
 std::vector<std::vector<bool>> hiddenEdges(const std::vector<GroundPiece>& pieces) {
-    constexpr double eps = 1e-6;
-    auto cross = [](P2 u, P2 v) { return u.x * v.y - u.y * v.x; };
+    struct Side {
+        size_t piece, edge;
+        P2 a, b;
+    };
+    std::vector<Side> sides;
     std::vector<std::vector<bool>> hidden;
-    for (const GroundPiece& p : pieces) {
-        const size_t n = p.points.size();
-        hidden.emplace_back(n, false);
-        for (size_t i = 0; i < n; ++i) {
-            const P2 a = p.points[i], b = p.points[(i + 1) % n];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            if (len < eps) continue;
-            const P2 u{(b.x - a.x) / len, (b.y - a.y) / len};
-            for (const GroundPiece& q : pieces) {
-                if (&q == &p || q.zFront != p.zFront || q.zBack != p.zBack) continue;
-                for (size_t j = 0; j < q.points.size() && !hidden.back()[i]; ++j) {
-                    const P2 c = q.points[j], d = q.points[(j + 1) % q.points.size()];
-                    const P2 ac{c.x - a.x, c.y - a.y}, ad{d.x - a.x, d.y - a.y};
-                    if (std::fabs(cross(u, ac)) > eps || std::fabs(cross(u, ad)) > eps) continue; // not on a's line
-                    const double tc = u.x * ac.x + u.y * ac.y, td = u.x * ad.x + u.y * ad.y;
-                    // The other way along the line, from beyond b back to a or before it.
-                    if (tc >= len - eps && td <= eps) hidden.back()[i] = true;
-                }
-            }
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const std::vector<P2>& ring = pieces[p].points;
+        hidden.emplace_back(ring.size(), false);
+        for (size_t i = 0; i < ring.size(); ++i) sides.push_back({p, i, ring[i], ring[(i + 1) % ring.size()]});
+    }
+    // Whether side o runs back over the whole of side s, on the same line.
+    auto coversBack = [](const Side& s, const Side& o) {
+        constexpr double eps = 1e-6;
+        const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+        if (len < eps) return false;
+        const P2 u{(s.b.x - s.a.x) / len, (s.b.y - s.a.y) / len};
+        const P2 ac{o.a.x - s.a.x, o.a.y - s.a.y}, ad{o.b.x - s.a.x, o.b.y - s.a.y};
+        if (std::fabs(u.x * ac.y - u.y * ac.x) > eps || std::fabs(u.x * ad.y - u.y * ad.x) > eps) return false;
+        // o starts at or beyond s's end and ends at or before its start.
+        return u.x * ac.x + u.y * ac.y >= len - eps && u.x * ad.x + u.y * ad.y <= eps;
+    };
+    for (const Side& s : sides) {
+        const GroundPiece& p = pieces[s.piece];
+        for (const Side& o : sides) {
+            const GroundPiece& q = pieces[o.piece];
+            if (o.piece == s.piece || q.zFront != p.zFront || q.zBack != p.zBack || !coversBack(s, o)) continue;
+            hidden[s.piece][s.edge] = true;
+            break;
         }
     }
     return hidden;
