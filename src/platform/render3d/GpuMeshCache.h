@@ -52,8 +52,7 @@ public:
 
     // Geometries at most this many vertices are checked for edits every frame.
     static constexpr size_t kWatchedVertices = 512;
-    // Geometries of more triangles are cut into chunks of cells this wide (along x and z).
-    static constexpr size_t kChunkedTriangles = 256;
+    // Geometries wider than this (along x or z) are cut into chunks of cells this wide.
     static constexpr float kChunkCell = 300;
 
 private:

@@ -733,13 +733,17 @@ TEST_F(SceneRendererTest, OnlyGeometriesWiderThanACellAreDrawnInPieces) {
     EXPECT_TRUE(near(atWorld({-30, 60, 0}), RED));
     EXPECT_TRUE(near(atWorld({30, 60, 0}), RED));
 
-    // A long one is cut, and every piece still draws all its triangles.
-    auto wide = meshAt(squareStrip(-1500, 1500, 300), colourMaterial(0x00FF00), {0, -60, 0});
-    wide->material->bothSides = true;
-    scene.addChild(wide);
-    draw();
-    EXPECT_GT(renderer->stats().drawCalls, 2);
-    for (float x : {-140.f, -70.f, 0.f, 70.f, 140.f}) EXPECT_TRUE(near(atWorld({x, -60, 0}), GREEN)) << x;
+    // A long one is cut however few its triangles, and every piece still draws all of them.
+    for (int squares : {300, 10}) {
+        SCOPED_TRACE(squares);
+        auto wide = meshAt(squareStrip(-1500, 1500, squares), colourMaterial(0x00FF00), {0, -60, 0});
+        wide->material->bothSides = true;
+        scene.addChild(wide);
+        draw();
+        EXPECT_GT(renderer->stats().drawCalls, 2);
+        for (float x : {-140.f, -70.f, 0.f, 70.f, 140.f}) EXPECT_TRUE(near(atWorld({x, -60, 0}), GREEN)) << x;
+        scene.root->removeChild(wide.get());
+    }
 }
 
 TEST_F(SceneRendererTest, MeshesSharingAGeometryShareOneBufferAndBadGeometryIsSkipped) {
