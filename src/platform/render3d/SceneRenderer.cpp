@@ -1056,6 +1056,7 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
 
     glDisable(GL_BLEND);
+    drawWaterDepth();
     for (const Item& item : opaque_) drawItem(item, scene);
     // The sky last of the opaque things: it fills only what they left uncovered.
     if (sky[0]) {
@@ -1069,6 +1070,54 @@ void SceneRenderer::render(const scene::Scene& scene, const scene::Camera& camer
     glDepthMask(GL_FALSE);
     for (const Item& item : blended_) drawItem(item, scene);
     restoreState();
+}
+
+void SceneRenderer::drawWaterDepth() {
+    // Water is the dearest surface to shade, and the ground beneath it would be shaded first
+    // wherever it is drawn first. Its depth alone, laid before anything else with a program
+    // that only writes depth, keeps whatever it covers from being shaded. Water with holes in
+    // its picture is left out: its depth would hide what shows through them. The depth laid
+    // sits a little behind the water's own, so the water still passes over it when drawn.
+    struct Span {
+        const Item* item;
+        GLsizei first, end;
+        GLuint lowest, highest;
+    };
+    std::vector<Span> spans;
+    for (const Item& item : opaque_) {
+        const scene::Material& m = *item.material;
+        if (!m.water || item.billboard || m.alphaThreshold > 0) continue;
+        const GLuint tex = textureFor(m.textureName);
+        if (tex && texCache_.hasClearTexels(tex)) continue;
+        // The pieces of one mesh go as one draw over the run of indices they span: each draw
+        // costs a software renderer more than the few hidden triangles between them.
+        auto same = [&](const Span& s) { return s.item->buffers == item.buffers && s.item->world == item.world; };
+        auto it = std::find_if(spans.begin(), spans.end(), same);
+        if (it == spans.end()) {
+            spans.push_back({&item, item.first, item.first + item.count, item.lowest, item.highest});
+        } else {
+            it->first = std::min(it->first, item.first);
+            it->end = std::max(it->end, item.first + item.count);
+            it->lowest = std::min(it->lowest, item.lowest);
+            it->highest = std::max(it->highest, item.highest);
+        }
+    }
+    if (spans.empty()) return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 4.0f);
+    glUseProgram(depthProgram_->id());
+    current_ = nullptr;
+    for (const Span& s : spans) {
+        const glm::mat4 mvp = frame_.proj * frame_.view * s.item->world;
+        glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(s.item->buffers->vao);
+        glDrawRangeElements(GL_TRIANGLES, s.lowest, s.highest, s.end - s.first, GL_UNSIGNED_INT, indexOffset(s.first));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void SceneRenderer::restoreState() {

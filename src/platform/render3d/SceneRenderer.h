@@ -163,6 +163,7 @@ private:
                        GLint frameBuffer);
     void drawSky(const GpuTextureCache::FaceTextures& sky, const glm::mat4& view, const glm::mat4& proj);
     void drawItem(const Item& item, const scene::Scene& scene);
+    void drawWaterDepth();
     bool mayBeShadowed(const Item& item) const;
     GLuint textureFor(const std::string& name);
     // The reflection cube of that name, with its smaller levels (0 when there is none).

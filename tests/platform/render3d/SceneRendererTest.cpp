@@ -372,6 +372,41 @@ TEST_F(SceneRendererTest, WaterMovesOnlyWithTheCallersTimeAndOffsets) {
     }
 }
 
+// Water lays its depth before anything else is drawn: what it covers stays hidden, what stands
+// out of it shows, and whatever shows through its holes still does.
+TEST_F(SceneRendererTest, WaterHidesWhatLiesBeneathItButNotWhatShowsThroughIt) {
+    pictures["holed"] = picture(2, 1, {0x00FFFFFF, 0xFFFFFFFF});
+    pictures["cut"] = picture(2, 1, {0x33FFFFFF, 0xFFFFFFFF});
+    struct Case {
+        const char* texture;
+        double alphaThreshold, alpha;
+        Px left, right; // over the sunken box, where the water's picture may have a hole, and not
+    } cases[] = {{"", 0, 1, BLUE, BLUE},
+                 {"holed", 0, 1, RED, BLUE},
+                 {"cut", 0.5, 1, RED, BLUE},
+                 {"", 0, 0.5, {128, 0, 127}, {128, 0, 127}}};
+    for (const Case& c : cases) {
+        scene = Scene();
+        scene.addChild(meshAt(Geometry::box(380, 40, 380), colourMaterial(0xFF0000), {0, -40, 0}));
+        scene.addChild(meshAt(Geometry::box(60, 100, 60), colourMaterial(0x00FF00), {150, 0, 0}));
+        auto m = *c.texture ? textured(c.texture) : colourMaterial(0x0000FF);
+        if (*c.texture) m->color = 0x0000FF;
+        m->alphaThreshold = c.alphaThreshold;
+        m->alpha = c.alpha;
+        m->water = WaterMethod{};
+        auto water = meshAt(Geometry::plane(400, 400), m, {0, 0, 0});
+        water->rotation.x = 90; // facing up
+        scene.addChild(water);
+        camera.position = {0, 600, -1};
+        camera.lookAt = {0, 0, 0};
+        draw();
+        EXPECT_TRUE(near(atWorld({-150, 0, 0}), c.left)) << c.texture << " alpha " << c.alpha;
+        EXPECT_TRUE(near(atWorld({150, 0, 100}), c.right))
+            << "the water's own picture, " << c.texture << " alpha " << c.alpha;
+        EXPECT_TRUE(near(atWorld({150, 50, 0}), GREEN)) << "what stands out of the water, " << c.texture;
+    }
+}
+
 TEST_F(SceneRendererTest, NearerMeshHidesFartherOneWhateverTheOrder) {
     for (bool nearFirst : {true, false}) {
         scene = Scene();
