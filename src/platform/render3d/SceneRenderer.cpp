@@ -1081,7 +1081,6 @@ void SceneRenderer::drawWaterDepth() {
     struct Span {
         const Item* item;
         GLsizei first, end;
-        GLuint lowest, highest;
     };
     std::vector<Span> spans;
     for (const Item& item : opaque_) {
@@ -1090,16 +1089,15 @@ void SceneRenderer::drawWaterDepth() {
         const GLuint tex = textureFor(m.textureName);
         if (tex && texCache_.hasClearTexels(tex)) continue;
         // The pieces of one mesh go as one draw over the run of indices they span: each draw
-        // costs a software renderer more than the few hidden triangles between them.
+        // costs a software renderer more than the few hidden triangles between them. The
+        // pieces between may reach any vertex, so the draw names no range of them.
         auto same = [&](const Span& s) { return s.item->buffers == item.buffers && s.item->world == item.world; };
         auto it = std::find_if(spans.begin(), spans.end(), same);
         if (it == spans.end()) {
-            spans.push_back({&item, item.first, item.first + item.count, item.lowest, item.highest});
+            spans.push_back({&item, item.first, item.first + item.count});
         } else {
             it->first = std::min(it->first, item.first);
             it->end = std::max(it->end, item.first + item.count);
-            it->lowest = std::min(it->lowest, item.lowest);
-            it->highest = std::max(it->highest, item.highest);
         }
     }
     if (spans.empty()) return;
@@ -1112,7 +1110,7 @@ void SceneRenderer::drawWaterDepth() {
         const glm::mat4 mvp = frame_.proj * frame_.view * s.item->world;
         glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(s.item->buffers->vao);
-        glDrawRangeElements(GL_TRIANGLES, s.lowest, s.highest, s.end - s.first, GL_UNSIGNED_INT, indexOffset(s.first));
+        glDrawElements(GL_TRIANGLES, s.end - s.first, GL_UNSIGNED_INT, indexOffset(s.first));
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
