@@ -66,9 +66,9 @@ std::vector<uint32_t> GpuMeshCache::chunk(const scene::Geometry& g, size_t index
         whole.boundsMax = glm::max(whole.boundsMax, corner(i));
     }
     // Only a mesh wider than a cell is cut: a small one (a wheel) stays one draw wherever its
-    // origin lies. A wide one is cut however few its triangles: a course's row of houses in one
-    // mesh would otherwise be sorted by the middle of the course and drawn last, after all that
-    // stands behind them had been shaded. Cells count from the mesh's own corner.
+    // origin lies. A wide one is cut however few its triangles: a long row of houses in one
+    // mesh would otherwise be sorted by the row's middle and drawn last, after all that stands
+    // behind them had been shaded. Cells count from the mesh's own corner.
     const glm::vec3 size = whole.boundsMax - whole.boundsMin;
     if (std::max(size.x, size.z) > kChunkCell) {
         struct Tri {

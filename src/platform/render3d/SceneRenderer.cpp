@@ -656,14 +656,13 @@ bool SceneRenderer::CasterKey::operator==(const CasterKey& o) const {
            std::memcmp(world.data(), o.world.data(), sizeof(world)) == 0;
 }
 
-void SceneRenderer::drawCasters(const std::vector<const Item*>& items, const glm::mat4& lightVp) {
+void SceneRenderer::drawDepth(const std::vector<const Item*>& items, const glm::mat4& viewProj) {
     for (const Item* item : items) {
-        const glm::mat4 mvp = lightVp * item->world;
+        const glm::mat4 mvp = viewProj * item->world;
         glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(item->buffers->vao);
         glDrawRangeElements(GL_TRIANGLES, item->lowest, item->highest, item->count, GL_UNSIGNED_INT, indexOffset(item->first));
         ++stats_.drawCalls;
-        ++stats_.shadowDraws;
     }
 }
 
@@ -767,7 +766,8 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
             glViewport(0, 0, 2 * size, 2 * size);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_POLYGON_OFFSET_FILL);
-            drawCasters(stillItems, stillVp);
+            drawDepth(stillItems, stillVp);
+            stats_.shadowDraws += static_cast<int>(stillItems.size());
             stats_.stillMapDrawn = true;
         }
     }
@@ -797,7 +797,8 @@ bool SceneRenderer::drawShadowMap(const scene::DirectionalLight& light, const sc
         if (std::fabs(q.x - boxCentre_.x) > r + item->radius || std::fabs(q.y - boxCentre_.y) > r + item->radius) continue;
         inBox.push_back(item);
     }
-    drawCasters(inBox, lightVp);
+    drawDepth(inBox, lightVp);
+    stats_.shadowDraws += static_cast<int>(inBox.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     // Where the drawn casters lie across the box, for the receivers to tell whether any of them
     // can reach them.
@@ -1078,11 +1079,7 @@ void SceneRenderer::drawWaterDepth() {
     // that only writes depth, keeps whatever it covers from being shaded. Water with holes in
     // its picture is left out: its depth would hide what shows through them. The depth laid
     // sits a little behind the water's own, so the water still passes over it when drawn.
-    struct Span {
-        const Item* item;
-        GLsizei first, end;
-    };
-    std::vector<Span> spans;
+    std::vector<Item> spans;
     for (const Item& item : opaque_) {
         const scene::Material& m = *item.material;
         if (!m.water || item.billboard || m.alphaThreshold > 0) continue;
@@ -1090,29 +1087,28 @@ void SceneRenderer::drawWaterDepth() {
         if (tex && texCache_.hasClearTexels(tex)) continue;
         // The pieces of one mesh go as one draw over the run of indices they span: each draw
         // costs a software renderer more than the few hidden triangles between them. The
-        // pieces between may reach any vertex, so the draw names no range of them.
-        auto same = [&](const Span& s) { return s.item->buffers == item.buffers && s.item->world == item.world; };
+        // pieces between may reach any vertex of the mesh.
+        auto same = [&](const Item& s) { return s.buffers == item.buffers && s.world == item.world; };
         auto it = std::find_if(spans.begin(), spans.end(), same);
         if (it == spans.end()) {
-            spans.push_back({&item, item.first, item.first + item.count});
+            Item& span = spans.emplace_back(item);
+            span.lowest = 0;
+            for (const GpuMeshCache::Chunk& c : item.buffers->chunks) span.highest = std::max(span.highest, c.highest);
         } else {
+            const GLsizei end = std::max(it->first + it->count, item.first + item.count);
             it->first = std::min(it->first, item.first);
-            it->end = std::max(it->end, item.first + item.count);
+            it->count = end - it->first;
         }
     }
     if (spans.empty()) return;
+    std::vector<const Item*> draws;
+    for (const Item& span : spans) draws.push_back(&span);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 4.0f);
     glUseProgram(depthProgram_->id());
     current_ = nullptr;
-    for (const Span& s : spans) {
-        const glm::mat4 mvp = frame_.proj * frame_.view * s.item->world;
-        glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-        glBindVertexArray(s.item->buffers->vao);
-        glDrawElements(GL_TRIANGLES, s.end - s.first, GL_UNSIGNED_INT, indexOffset(s.first));
-        ++stats_.drawCalls;
-    }
+    drawDepth(draws, frame_.proj * frame_.view);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 0.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

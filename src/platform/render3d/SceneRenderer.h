@@ -158,7 +158,8 @@ private:
     static CasterKey keyOf(const Item& item);
     bool ensureDepthTarget(GLuint& fbo, GLuint& tex, int size);
     bool ensureShadowMap();
-    void drawCasters(const std::vector<const Item*>& items, const glm::mat4& lightVp);
+    // Draws the items with the depth-only program, which must be in use.
+    void drawDepth(const std::vector<const Item*>& items, const glm::mat4& viewProj);
     bool drawShadowMap(const scene::DirectionalLight& light, const scene::Camera& camera, const glm::mat4& view,
                        GLint frameBuffer);
     void drawSky(const GpuTextureCache::FaceTextures& sky, const glm::mat4& view, const glm::mat4& proj);
